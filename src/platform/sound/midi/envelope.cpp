@@ -1,0 +1,53 @@
+#include "platform/sound/midi/envelope.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sound/midi/modulators.h"
+
+namespace sound::midi {
+namespace {
+
+constexpr float kVolumeSpan = 1000;  // centibels from level 1 to level 0
+// A quicker release is heard as a click.
+constexpr double kShortestVolumeRelease = 0.016;
+
+}  // namespace
+
+Envelope::Envelope(const GeneratorValues& values, Generator which, int key) : is_volume_(which == kVolumeEnvelope) {
+    const float* own = &values[which];
+    const auto scaledByKey = [&](EnvelopeGenerator time, EnvelopeGenerator perKey) {
+        return TimecentsToSeconds(
+            std::clamp(own[time] + own[perKey] * static_cast<float>(60 - key), -12000.0f, 8000.0f));
+    };
+    // The shortest delay stands for none.
+    delay_end_ = TimecentsToSeconds(own[kDelay]) - TimecentsToSeconds(-12000);
+    attack_end_ = delay_end_ + TimecentsToSeconds(own[kAttack]);
+    hold_end_ = attack_end_ + scaledByKey(kHold, kKeyToHold);
+    decay_ = scaledByKey(kDecay, kKeyToDecay);
+    release_ = std::max<double>(TimecentsToSeconds(own[kRelease]), is_volume_ ? kShortestVolumeRelease : 0);
+    sustain_ = 1 - own[kSustain] / 1000;
+}
+
+void Envelope::Release() {
+    if (released_) return;
+    released_level_ = Level();
+    released_ = true;
+    time_ = 0;
+}
+
+float Envelope::Level() const {
+    if (released_) return std::max(0.0f, released_level_ - static_cast<float>(time_ / release_));
+    if (time_ >= hold_end_) return std::max(sustain_, 1 - static_cast<float>((time_ - hold_end_) / decay_));
+    if (HasPeaked()) return 1;
+    const float progress = AttackProgress();
+    if (!is_volume_ || progress == 0) return Convex(progress);
+    return std::max(0.0f, 1 + 200 * std::log10(progress) / kVolumeSpan);
+}
+
+// The attack is a straight line in amplitude.
+float Envelope::Gain() const { return HasPeaked() ? AttenuationToGain((1 - Level()) * kVolumeSpan) : AttackProgress(); }
+
+float Envelope::AttackProgress() const { return static_cast<float>(SecondsSinceDelay() / (attack_end_ - delay_end_)); }
+
+}  // namespace sound::midi

@@ -1,0 +1,68 @@
+// A SoundFont without its samples: presets are made of zones that name instruments, and instruments of zones that name
+// samples.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/sound/midi/generators.h"
+#include "platform/sound/midi/modulators.h"
+#include "platform/sound/midi/performance.h"
+
+namespace sound::midi {
+
+struct SampleHeader {
+    // Where the sample lies in the font's sample data.
+    std::uint64_t first_byte = 0;
+    std::uint64_t end_byte = 0;
+    // In frames from the sample's start. Like the above, they may be nonsense.
+    std::int64_t loop_start = 0;
+    std::int64_t loop_end = 0;
+    std::uint32_t rate = 0;
+    int root_key = 60;
+    int correction_cents = 0;
+    bool compressed = false;  // Ogg Vorbis, else 16 bits a frame
+};
+
+struct Zone {
+    GeneratorAmounts amounts{};  // with those of the global zone, or the defaults
+    std::vector<Modulator> modulators;
+    std::uint16_t target = 0;  // an instrument or a sample, known to exist
+};
+
+// A preset or an instrument.
+struct ZoneList {
+    std::vector<Modulator> global_modulators;
+    std::vector<Zone> zones;
+};
+
+// One sample that a note plays, and the way to it.
+struct Layer {
+    const ZoneList& preset;
+    const Zone& preset_zone;
+    const ZoneList& instrument;
+    const Zone& instrument_zone;
+    const SampleHeader& sample;
+
+    std::size_t SampleNumber() const { return instrument_zone.target; }
+    GeneratorValues Values() const { return CombineAmounts(instrument_zone.amounts, preset_zone.amounts); }
+    std::vector<Modulator> Modulators() const;
+};
+
+struct FontIndex {
+    std::map<std::pair<int, int>, ZoneList> presets;  // by bank and program
+    std::vector<ZoneList> instruments;
+    std::vector<SampleHeader> samples;
+};
+
+// `chunks` is the content of the font's "pdta" list. None when its tables do not fit together or hold no preset.
+std::optional<FontIndex> ParseFontIndex(std::string_view chunks);
+
+// What the note plays, by the preset that comes closest to its patch.
+std::vector<Layer> FindLayers(const FontIndex& font, const Note& note);
+
+}  // namespace sound::midi

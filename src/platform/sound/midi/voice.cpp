@@ -1,0 +1,149 @@
+#include "platform/sound/midi/voice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace sound::midi {
+namespace {
+
+// Drum tracks often end a note in the tick in which they strike it.
+constexpr double kShortestNoteSeconds = 0.01;
+constexpr double kFadeSeconds = 0.005;
+// Controllers move in steps, which would be heard as such.
+constexpr double kLevelSmoothingSeconds = 0.004;
+// Of the volume envelope: 90 dB down.
+constexpr float kInaudibleLevel = 0.1f;
+constexpr double kMaxSpeed = 1024;
+
+int FixedOr(float fixed, int played) { return fixed >= 0 && fixed < 128 ? static_cast<int>(fixed) : played; }
+
+}  // namespace
+
+Voice::Voice(const Performance& performance, const Note& note, const Layer& layer, const SampleData& sample, int rate)
+    : performance_(performance),
+      channel_(performance.Channel(note.channel)),
+      note_(note),
+      rate_(rate),
+      unmodulated_(layer.Values()),
+      modulators_(layer.Modulators()),
+      key_(FixedOr(unmodulated_[kFixedKey], note.key)),
+      velocity_(FixedOr(unmodulated_[kFixedVelocity], note.velocity)),
+      values_(ModulatedValues()),
+      root_speed_(static_cast<double>(layer.sample.rate) / rate *
+                  CentsToRatio(static_cast<float>(layer.sample.correction_cents))),
+      keys_from_root_(static_cast<float>(key_ - FixedOr(unmodulated_[kRootKey], layer.sample.root_key))),
+      oscillator_(sample, layer.sample, values_),
+      volume_envelope_(values_, kVolumeEnvelope, key_),
+      mod_envelope_(values_, kModEnvelope, key_) {
+    TakeValues();
+}
+
+void Voice::Render(Interpolation interpolation, StereoBlock& mix) {
+    FollowPerformance();
+    Advance(static_cast<double>(kBlockFrames) / rate_);
+    // The sample waits for the end of the envelope's delay.
+    if (volume_envelope_.IsDelaying()) return;
+
+    const float envelope = mod_envelope_.Level();
+    const float lfo = mod_lfo_.Value();
+    const float cents = envelope * values_[kModEnvelopeToPitch] + lfo * values_[kModLfoToPitch] +
+                        vibrato_.Value() * values_[kVibratoToPitch];
+    const float cutoff =
+        values_[kFilterCutoff] + envelope * values_[kModEnvelopeToCutoff] + lfo * values_[kModLfoToCutoff];
+
+    MonoBlock block;
+    oscillator_.Render(Speed(cents), interpolation, block);
+    filter_.Tune(cutoff, values_[kFilterResonance], rate_);
+    filter_.Process(block);
+    // Tremolo may take back the voice's attenuation, but never lift it over full scale.
+    Amplify(block, AttenuationToGain(-std::min(lfo * values_[kModLfoToVolume], values_[kAttenuation])), mix);
+}
+
+void Voice::Skip(double seconds) {
+    Advance(seconds);
+    oscillator_.Skip(Speed(0) * rate_ * volume_envelope_.SecondsSinceDelay());
+}
+
+void Voice::FadeOut() {
+    fading_ = true;
+    if (last_gains_.Sum() == 0) fade_ = 0;
+}
+
+bool Voice::HasEnded() const {
+    return fade_ == 0 || oscillator_.HasEnded() ||
+           (volume_envelope_.HasPeaked() && volume_envelope_.Level() < kInaudibleLevel);
+}
+
+float Voice::Importance() const {
+    if (fading_) return 0;
+    const float loudness = volume_envelope_.HasPeaked() && last_gains_.Sum() > 0 ? last_gains_.Sum() : level_.Sum();
+    // A drum is let go at once and is meant to ring on.
+    const bool dying = volume_envelope_.IsReleased() && !note_.patch.drums;
+    // Most samples die away by themselves, so of two equal voices the older one goes.
+    return loudness * (dying ? 0.01f : 1) / static_cast<float>(1 + age_);
+}
+
+GeneratorValues Voice::ModulatedValues() const {
+    GeneratorValues values = unmodulated_;
+    ApplyModulators(modulators_, {channel_, key_, velocity_}, values);
+    ClampToRanges(values);
+    return values;
+}
+
+void Voice::FollowPerformance() {
+    if (performance_.IsCutOff(note_)) FadeOut();
+    if (fading_) return;
+    if (age_ >= kShortestNoteSeconds && !performance_.IsHeld(note_)) {
+        volume_envelope_.Release();
+        mod_envelope_.Release();
+        oscillator_.Release();
+    }
+    if (revision_ != channel_.Revision()) {
+        values_ = ModulatedValues();
+        TakeValues();
+    }
+}
+
+void Voice::TakeValues() {
+    revision_ = channel_.Revision();
+    pitch_cents_ = keys_from_root_ * values_[kScaleTuning] + 100 * values_[kCoarseTune] + values_[kFineTune] +
+                   channel_.TuningCents();
+    const float gain = AttenuationToGain(values_[kAttenuation]);
+    const float angle = (values_[kPan] + 500) / 1000 * std::numbers::pi_v<float> / 2;
+    level_ = {gain * std::max(0.0f, std::cos(angle)), gain * std::sin(angle)};
+    mod_lfo_.Tune(values_[kModLfoDelay], values_[kModLfoFrequency]);
+    vibrato_.Tune(values_[kVibratoDelay], values_[kVibratoFrequency]);
+}
+
+void Voice::Advance(double seconds) {
+    age_ += seconds;
+    volume_envelope_.Advance(seconds);
+    mod_envelope_.Advance(seconds);
+    mod_lfo_.Advance(seconds);
+    vibrato_.Advance(seconds);
+    if (fading_) fade_ = std::max(0.0f, fade_ - static_cast<float>(seconds / kFadeSeconds));
+}
+
+double Voice::Speed(float modulationCents) const {
+    return std::min(kMaxSpeed, root_speed_ * CentsToRatio(pitch_cents_ + modulationCents));
+}
+
+void Voice::Amplify(const MonoBlock& block, float tremolo, StereoBlock& mix) {
+    const bool silent = last_gains_.Sum() == 0;
+    const float share = silent ? 1 : std::min(1.0f, static_cast<float>(kBlockFrames / kLevelSmoothingSeconds / rate_));
+    const auto approach = [&](float& smoothed, float level) {
+        const float distance = level * performance_.MasterGain() - smoothed;
+        smoothed += std::abs(distance) < 1e-6f ? distance : distance * share;
+    };
+    approach(smoothed_level_.left, level_.left);
+    approach(smoothed_level_.right, level_.right);
+
+    const float gain = volume_envelope_.Gain() * tremolo * fade_;
+    const Gains gains{smoothed_level_.left * gain, smoothed_level_.right * gain};
+    MixRamped(block, last_gains_.left, gains.left, mix.left);
+    MixRamped(block, last_gains_.right, gains.right, mix.right);
+    last_gains_ = gains;
+}
+
+}  // namespace sound::midi
