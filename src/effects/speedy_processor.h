@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "effects/kit_processor.h"
+#include "platform/speedy/speedy.h"
+
+// Made for speech: shortens pauses and vowels more than consonants, unless the settings switch that off.
+class SpeedyProcessor final : public KitProcessor {
+public:
+    ~SpeedyProcessor() override { ReleaseStream(); }
+
+    int GetAlgorithm() const override { return kSpeedyAlgorithm; }
+
+private:
+    bool ConfigureKit() override;
+    void RestartKit() override;
+    void ApplySpeedAndPitch() override;
+    bool ProcessNextBlock() override;
+
+    std::unique_ptr<speedy::Stream> kit_;
+    bool nonlinear_ = true;
+    std::vector<float> drain_buffer_;
+};

@@ -1,0 +1,83 @@
+#include "platform/stretch/phase_lock.h"
+
+namespace stretch {
+namespace {
+
+// Stretched further than this, the sounds within a block would be pushed out of it.
+constexpr float kMaxSpread = 2;
+// Turns for each block: too slow to be heard as a change of pitch.
+constexpr float kEasing = 0.02f;
+
+}  // namespace
+
+PhaseLock::PhaseLock(int channels, int bins)
+    : last_spectra_(channels, Spectrum(bins)),
+      last_energy_(bins),
+      last_shifts_(bins),
+      rotation_(bins),
+      leaders_(bins),
+      pull_from_below_(bins) {}
+
+void PhaseLock::Rotate(const Analysis& analysis, const std::vector<float>& shifts, Spectra& rotated) {
+    ChooseLeaders(analysis.energy);
+    FollowLeaders(analysis, shifts);
+    if (analysis.speed == 1 && std::ranges::all_of(shifts, [](float shift) { return shift == 0; })) EaseToOriginal();
+
+    for (int bin = 0; bin < analysis.Bins(); ++bin) {
+        const Complex phasor = Phasor(rotation_[bin]);
+        for (std::size_t channel = 0; channel < rotated.size(); ++channel) {
+            rotated[channel][bin] = analysis.now[channel][bin] * phasor;
+        }
+    }
+    last_spectra_ = analysis.now;
+    last_energy_ = analysis.energy;
+    last_shifts_ = shifts;
+}
+
+// A chain of leaders begins in the last block and is as strong as its weakest bin. Each bin takes the strongest chain
+// that reaches it, which two sweeps find.
+void PhaseLock::ChooseLeaders(const std::vector<float>& energy) {
+    const auto bins = static_cast<int>(energy.size());
+    const auto passOn = [&](int bin, float pull) { return std::min(std::max(pull, last_energy_[bin]), energy[bin]); };
+    for (int bin = 1; bin < bins; ++bin) pull_from_below_[bin] = passOn(bin - 1, pull_from_below_[bin - 1]);
+
+    float pullFromAbove = 0;
+    for (int bin = bins - 1; bin >= 0; --bin) {
+        if (last_energy_[bin] >= std::max(pull_from_below_[bin], pullFromAbove)) {
+            leaders_[bin] = Leader::kPast;
+        } else {
+            leaders_[bin] = pull_from_below_[bin] >= pullFromAbove ? Leader::kBelow : Leader::kAbove;
+        }
+        pullFromAbove = passOn(bin, pullFromAbove);
+    }
+}
+
+void PhaseLock::FollowLeaders(const Analysis& analysis, const std::vector<float>& shifts) {
+    // The slope of the phase over frequency says when in the block a sound happens. Scaling it moves the sound to its
+    // place in the stretched time, where all overlapping blocks agree on it.
+    const float spread = std::min(1 / analysis.speed, kMaxSpread);
+    const auto follow = [&](int bin, int leader) {
+        const float slope = PhaseStep(analysis.now, leader, analysis.now, bin);
+        const float distance = 1 + (shifts[bin] - shifts[leader]) * (bin - leader);  // once both have moved
+        rotation_[bin] = Wrap(rotation_[leader] + slope * (spread * distance - 1));
+    };
+
+    const float turnsPerBin = analysis.TurnsPerBin();
+    for (int bin = 0; bin < analysis.Bins(); ++bin) {
+        if (leaders_[bin] == Leader::kBelow) follow(bin, bin - 1);
+        if (leaders_[bin] != Leader::kPast) continue;
+        // The input one hop ago is what must line up with the last block, as it was put out.
+        const float mismatch = PhaseStep(analysis.earlier, bin, last_spectra_, bin);
+        rotation_[bin] = Wrap(rotation_[bin] + mismatch + (last_shifts_[bin] + shifts[bin]) / 2 * turnsPerBin);
+    }
+    for (int bin = analysis.Bins() - 1; bin >= 0; --bin) {
+        if (leaders_[bin] == Leader::kAbove) follow(bin, bin + 1);
+    }
+}
+
+// With nothing to stretch or transpose, the output becomes the input again.
+void PhaseLock::EaseToOriginal() {
+    for (float& turns : rotation_) turns -= std::clamp(turns, -kEasing, kEasing);
+}
+
+}  // namespace stretch

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/stretch/spectrum.h"
+
+struct kiss_fftr_state;
+
+namespace stretch {
+
+// The windowed Fourier transform of a block and its inverse. Phases refer to the middle of the block.
+class Transform {
+public:
+    explicit Transform(int blockFrames);
+
+    int Bins() const { return static_cast<int>(signal_.size()) / 2 + 1; }
+    void Analyse(const float* block, Spectrum& spectrum);
+    // Adds the spectrum's sound to `block`. Divided by the sum of AddWeights, overlapping blocks give the input back.
+    void AddSynthesis(const Spectrum& spectrum, float* block);
+    void AddWeights(float* block) const;
+
+private:
+    using Plan = std::unique_ptr<kiss_fftr_state, void (*)(void*)>;
+    Plan MakePlan(bool inverse) const;
+
+    std::vector<float> window_;
+    std::vector<float> signal_;
+    Plan forward_;
+    Plan inverse_;
+};
+
+}  // namespace stretch
