@@ -54,6 +54,7 @@ constexpr TranslationRow kRows[] = {
     {"&Readme", L"&Lisez-moi"},
     {"Check for &Updates...", L"Rechercher des &mises à jour..."},
     {"&Loaded Plugins...", L"&Extensions chargées..."},
+    {"&Test YouTube playback", L"&Tester la lecture YouTube"},
 
     // Options: Playback
     {"Options", L"Options"},

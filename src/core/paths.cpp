@@ -1,0 +1,65 @@
+#include "core/paths.h"
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include "core/text.h"
+
+namespace {
+
+constexpr DWORD kLongestPath = 32768;
+
+std::wstring MakeOwnFolderIn(int csidl) {
+    const std::wstring parent = GetShellFolder(csidl);
+    if (parent.empty()) return {};
+    std::wstring folder = JoinPath(parent, L"Lirabel");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+}  // namespace
+
+std::wstring GetExePath() {
+    std::wstring path(kLongestPath, L'\0');
+    return path.substr(0, GetModuleFileNameW(nullptr, path.data(), kLongestPath));
+}
+
+std::wstring GetExeFolder() {
+    const std::wstring path = GetExePath();
+    const auto separator = path.find_last_of(L"\\/");
+    return separator == path.npos ? L"." : path.substr(0, separator);
+}
+
+bool IsInstalledCopy() { return PathExists(JoinPath(GetExeFolder(), L"installed.txt")); }
+
+std::wstring GetShellFolder(int csidl) {
+    wchar_t folder[MAX_PATH];
+    return SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder) == S_OK ? folder : L"";
+}
+
+std::wstring GetDataFolder() {
+    const std::wstring roaming = IsInstalledCopy() ? MakeOwnFolderIn(CSIDL_APPDATA) : L"";
+    return roaming.empty() ? GetExeFolder() : roaming;
+}
+
+std::wstring GetLocalDataFolder() { return MakeOwnFolderIn(CSIDL_LOCAL_APPDATA); }
+
+bool PathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring MakeAbsolute(const std::wstring& path) {
+    std::wstring absolute(kLongestPath, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), kLongestPath, absolute.data(), nullptr);
+    return length > 0 && length < kLongestPath ? absolute.substr(0, length) : path;
+}
+
+bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) return false;
+    const int length = static_cast<int>(a.size());
+    return a.empty() || CompareStringOrdinal(a.data(), length, b.data(), length, TRUE) == CSTR_EQUAL;
+}

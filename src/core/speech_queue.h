@@ -1,0 +1,19 @@
+// The one road to speech. Any thread queues; the UI thread speaks all that has gathered as one utterance.
+#pragma once
+
+#include <string>
+
+void InitSpeechQueue();
+void ShutdownSpeechQueue();
+
+// With `interrupt`, speech in progress is stopped first. Texts are dropped while the queue is not running.
+void SpeakText(const std::string& text, bool interrupt = true);
+void SpeakTextPtr(const char* text, bool interrupt = true);
+void SpeakWideText(const std::wstring& text, bool interrupt = true);
+void SpeakWidePtr(const wchar_t* text, bool interrupt = true);
+// Speaks the translation of `key`, with interrupt.
+void SpeakTranslated(const char* key);
+
+// UI thread only. The main window calls it for WM_SPEECH_QUEUE; so does code that is about to block the thread, so
+// that its "Searching" is heard before the wait and not after it.
+void DrainSpeechQueue();

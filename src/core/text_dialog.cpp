@@ -1,0 +1,36 @@
+#include "core/text_dialog.h"
+
+#include "core/controls.h"
+#include "core/dialog.h"
+#include "core/window_translation.h"
+#include "resources/ids.h"
+
+namespace {
+
+struct TextView {
+    const wchar_t* caption;
+    const std::wstring& text;
+};
+
+INT_PTR CALLBACK TextDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto* view = GetDialogState<TextView>(dialog, message, lParam);
+    if (message == WM_INITDIALOG) {
+        TranslateDialog(dialog);
+        SetWindowTextW(dialog, view->caption);
+        SetControlText(dialog, IDC_TEXT_VIEW, view->text);
+        FocusControl(dialog, IDC_TEXT_VIEW);
+        SendDlgItemMessageW(dialog, IDC_TEXT_VIEW, EM_SETSEL, 0, -1);
+    } else if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+// Owned by the dialog that asks, where there is one: that is the window to disable, and to get the focus back.
+void ShowTextDialog(const wchar_t* caption, const std::wstring& text) {
+    TextView view{caption, text};
+    RunModalDialog(IDD_TEXT_VIEW, GetMessageBoxOwner(), TextDialogProc, &view);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <windows.h>
+
+void UpdateShuffleCheckMark();
+void RefreshRecentFilesMenu(HMENU menuBar);
