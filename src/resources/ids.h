@@ -8,6 +8,8 @@
 #define IDC_STATIC (-1)
 #define IDD_TEXT_VIEW 910
 #define IDC_TEXT_VIEW 911
+#define IDD_SAVE_PRESET 915
+#define IDC_PRESET_NAME 916
 
 // Commands. Each ..._FIRST begins a range.
 #define IDM_OPEN_FILE 101
