@@ -1,0 +1,57 @@
+"""Real key events. Each call returns when the program in front has dealt with the key."""
+import contextlib
+import struct
+
+KEYS = {
+    "Backspace": 0x08, "Tab": 0x09, "Enter": 0x0D, "Shift": 0x10, "Ctrl": 0x11, "Alt": 0x12, "Escape": 0x1B, "Esc": 0x1B,
+    "Space": 0x20, "PageUp": 0x21, "PageDown": 0x22, "End": 0x23, "Home": 0x24, "Left": 0x25, "Up": 0x26, "Right": 0x27,
+    "Down": 0x28, "Insert": 0x2D, "Delete": 0x2E, "Win": 0x5B, "Apps": 0x5D,
+    "MediaNext": 0xB0, "MediaPrevious": 0xB1, "MediaStop": 0xB2, "MediaPlayPause": 0xB3,
+    ";": 0xBA, "=": 0xBB, ",": 0xBC, "-": 0xBD, ".": 0xBE, "/": 0xBF, "[": 0xDB, "]": 0xDD,
+    **{f"F{number}": 0x6F + number for number in range(1, 25)},
+    **{key: ord(key) for key in "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+}
+EXTENDED_KEYS = {*range(0x21, 0x29), 0x2D, 0x2E, 0x5B, 0x5D, *range(0xB0, 0xB4)}
+VK_PACKET = 0xE7
+EXTENDED, RELEASE, UNICODE = 1, 2, 4
+SYNCHRONIZE = 0x100000
+# How long a key waits for a program that is busy, say with a request that a test holds back.
+BUSY_MS = 5000
+
+
+@contextlib.contextmanager
+def until_reached(hands, window, mark):
+    """On leaving, waits until the probe reports `mark` (a released key, or 0) or the window's thread ends."""
+    kernel = hands.kernel32
+    event = kernel.CreateEventW(None, False, False, f"StageReached{mark}")
+    thread = kernel.OpenThread(SYNCHRONIZE, False, hands.user32.GetWindowThreadProcessId(window, None))
+    yield
+    if thread:
+        kernel.WaitForMultipleObjects(2, struct.pack("QQ", event, thread), False, BUSY_MS)
+        kernel.CloseHandle(thread)
+    kernel.CloseHandle(event)
+
+
+class Keyboard:
+    def __init__(self, hands):
+        self._hands = hands
+
+    def press(self, *chords, wait=True):
+        """Presses each of "H", "Ctrl+Shift+E", "Alt+F4" ... in turn. `wait=False` suits a key that blocks the program."""
+        for chord in chords:
+            keys = [KEYS[name] for name in chord.split("+")]
+            strokes = [(key, self._hands.user32.MapVirtualKeyW(key, 0), EXTENDED * (key in EXTENDED_KEYS)) for key in keys]
+            self._strike(strokes, keys[0], wait)
+
+    def type(self, text):
+        """Types any text into the focused control."""
+        for (unit,) in struct.iter_unpack("H", text.encode("utf-16-le")):
+            self._strike([(0, unit, UNICODE)], VK_PACKET, True)
+
+    def _strike(self, strokes, last_released, wait):
+        events = strokes + [(key, scan, flags | RELEASE) for key, scan, flags in reversed(strokes)]
+        inputs = b"".join(struct.pack("I4xHHI24x", 1, *event) for event in events)
+        user = self._hands.user32
+        front = user.GetForegroundWindow()
+        with until_reached(self._hands, front if wait and front != user.GetDesktopWindow() else 0, last_released):
+            user.SendInput(len(events), inputs, len(inputs) // len(events))

@@ -1,0 +1,77 @@
+"""A private Wine prefix, cloned in a moment from a template that is made once and cached."""
+import fcntl
+import hashlib
+import os
+import shutil
+import subprocess
+from pathlib import Path
+
+from .paths import CACHE, win_path
+from .processes import spawn
+
+# No debugger, so that a crash ends the process; no Mono, Gecko or menu entries on the host.
+OVERRIDES = "winedbg.exe,mscoree,mshtml,winemenubuilder.exe=d"
+USER_FOLDERS = ["AppData/Local", "AppData/Roaming", "Desktop", "Documents", "Downloads", "Music", "Pictures", "Temp", "Videos"]
+
+
+def _template(env):
+    """Several runs may want it at once, so it is made under a lock."""
+    version = subprocess.run(["wine", "--version"], env=env, capture_output=True, check=True).stdout
+    template = CACHE / f"wine-{hashlib.sha256(version).hexdigest()[:12]}"
+    CACHE.mkdir(parents=True, exist_ok=True)
+    with open(CACHE / "wine.lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not (template / "complete").exists():
+            shutil.rmtree(template, ignore_errors=True)
+            env = dict(env, WINEPREFIX=template)
+            env.pop("DISPLAY", None)
+            for command in (["wineboot", "--init"], ["wineserver", "--wait"]):
+                subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            (template / "complete").touch()
+    return template
+
+
+class Wine:
+    def __init__(self, prefix, **variables):
+        self.prefix = prefix
+        self.env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", WINEDLLOVERRIDES=OVERRIDES,
+                        LC_ALL="C.UTF-8", **variables)
+        template = _template(self.env)
+        if not prefix.exists():
+            # The system folder is large and nobody writes to it, so all prefixes share it.
+            shutil.copytree(template, prefix, symlinks=True,
+                            ignore=lambda folder, _: ["windows"] if Path(folder).name == "drive_c" else [])
+            (prefix / "drive_c/windows").symlink_to(template / "drive_c/windows")
+        self.user_folder = next(path for path in (prefix / "drive_c/users").iterdir() if path.name != "Public")
+
+    def clear_user_folders(self):
+        for name in USER_FOLDERS:
+            folder = self.user_folder / name
+            # Wine links some of them to the real home folder.
+            if folder.is_symlink():
+                folder.unlink()
+            shutil.rmtree(folder, ignore_errors=True)
+            folder.mkdir(parents=True, exist_ok=True)
+
+    def start(self, program, *arguments, env=None, **options):
+        """Starts a Windows program; `env` adds variables, and the other options are those of Popen."""
+        return spawn(["wine", program, *map(win_path, arguments)], env={**self.env, **(env or {})}, **options)
+
+    def run(self, program, *arguments, timeout=600, **options):
+        """Runs a Windows console program to its end; returns its exit code and its output."""
+        with self.start(program, *arguments, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                        **options) as process:
+            try:
+                output = process.communicate(timeout=timeout)[0]
+            finally:
+                process.kill()
+        return process.returncode, output.decode(errors="replace").replace("\r\n", "\n")
+
+    def host_path(self, path):
+        """The Path of what a Windows program calls `path`."""
+        return (self.prefix / "dosdevices" / path[:2].lower()).resolve() / path[3:].replace("\\", "/")
+
+    def shut_down(self):
+        """Ends every program of this prefix."""
+        subprocess.run(["wineserver", "--kill"], env=self.env)
+        subprocess.run(["wineserver", "--wait"], env=self.env)

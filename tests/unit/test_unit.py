@@ -1,0 +1,23 @@
+"""Runs the GoogleTest programs on the stage, each in a few shards so that they go side by side."""
+import json
+
+import pytest
+
+from stage import BUILD, win_path
+
+SHARDS = 3
+
+
+@pytest.mark.parametrize("shard", range(SHARDS))
+@pytest.mark.parametrize("program", sorted(BUILD.glob("tests/*_tests.exe")), ids=lambda path: path.stem)
+def test_unit(program, shard, stage, tmp_path, record_property):
+    report = tmp_path / "report.json"
+    code, output = stage.wine.run(program, "--gtest_brief=1", f"--gtest_output=json:{win_path(report)}", cwd=tmp_path,
+                                  env={"GTEST_TOTAL_SHARDS": str(SHARDS), "GTEST_SHARD_INDEX": str(shard)})
+    assert report.exists(), f"it ended early, with code {code}:\n{output}"
+    suites = json.loads(report.read_text(errors="replace"), strict=False)["testsuites"]
+    cases = [case for suite in suites for case in suite["testsuite"] if case["result"] == "COMPLETED"]
+    record_property("cases_passed", sum("failures" not in case for case in cases))
+    record_property("cases_failed", sum("failures" in case for case in cases))
+    if code:
+        pytest.fail(f"exit code {code}:\n{output}", pytrace=False)
