@@ -9,8 +9,7 @@ class Authority:
         folder.mkdir()
         self._folder = folder
         self._lock = threading.Lock()
-        # One key serves the authority and every host: it protects nothing.
-        self._key = folder / "key.pem"
+        self._key = folder / "authority.key"
         self.certificate = folder / "authority.pem"
         self._openssl("-newkey", "rsa:2048", "-nodes", "-keyout", self._key, "-subj", "/CN=Lirabel test authority",
                       "-out", self.certificate)
@@ -29,12 +28,13 @@ class Authority:
 
     def server_context(self, host, trusted=True):
         """TLS for that host name, with a certificate from the authority or a self-signed one."""
-        certificate = self._folder / f"{host}-{trusted}.pem"
+        certificate, key = self._folder / f"{host}-{trusted}.pem", self._folder / "hosts.key"
         with self._lock:
             if not certificate.exists():
                 signer = ["-CA", self.certificate, "-CAkey", self._key] if trusted else []
-                self._openssl("-key", self._key, "-subj", f"/CN={host[:64]}", "-addext", f"subjectAltName=DNS:{host}",
+                keying = ["-key", key] if key.exists() else ["-newkey", "rsa:2048", "-nodes", "-keyout", key]
+                self._openssl(*keying, "-subj", f"/CN={host[:64]}", "-addext", f"subjectAltName=DNS:{host}",
                               "-addext", "basicConstraints=CA:FALSE", *signer, "-out", certificate)
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(certificate, self._key)
+        context.load_cert_chain(certificate, key)
         return context

@@ -1,4 +1,5 @@
 """The Windows desktop as a whole: its windows, processes, keyboard, mouse, clipboard and registry."""
+import contextlib
 import struct
 
 from PIL import ImageGrab
@@ -6,7 +7,7 @@ from PIL import ImageGrab
 from .clipboard import Clipboard
 from .hands import Buffer, Hands, read_text
 from .keyboard import Keyboard
-from .paths import SCREENSHOTS
+from .paths import SCREENSHOTS, win_path
 from .registry import Registry
 from .windows import Window
 
@@ -53,6 +54,21 @@ class Desktop:
             kernel.TerminateProcess(process, 1)
             kernel.WaitForSingleObject(process, 10000)
             kernel.CloseHandle(process)
+
+    @contextlib.contextmanager
+    def holding(self, paths, sharing=1):
+        """Keeps files open as another program would: others may read them (1), or nothing (0).
+
+        Use this for a file that cannot be written: permissions do not stop a test that runs as root.
+        """
+        kernel, read, existing = self.hands.kernel32, 0x80000000, 3
+        files = [kernel.CreateFileW(win_path(path), read, sharing, None, existing, 0, None) for path in paths]
+        try:
+            assert -1 not in files
+            yield
+        finally:
+            for file in files:
+                kernel.CloseHandle(file)
 
     def move_mouse(self, point):
         self.hands.user32.SetCursorPos(*point)

@@ -146,7 +146,8 @@ def check_dialog(dialog, name, unlabelled=(), close=True):
 
     Screenshots go to build/screenshots/NAME*.png. `unlabelled` lists the ids of fields that the caption itself names.
     """
-    faults = []
+    focus = dialog.focus
+    faults = [] if focus and focus.visible else [f"{name}: it opens with the focus on a hidden control, or none: {focus}"]
     for size in _each_size(dialog):
         for page in _each_page(dialog):
             dialog.screenshot(re.sub(r"[^\w.-]+", "-", name) + page + size)

@@ -280,6 +280,7 @@ class Window:
             assert found, f"no row {row!r} in {rows}"
             row = found[0]
         if self._is_tabs:
+            self.set_focus()
             self.send(TCM_SETCURFOCUS, row)
             return
         messages = ROW_MESSAGES[self.kind]

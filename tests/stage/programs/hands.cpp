@@ -10,13 +10,13 @@ namespace {
 
 constexpr UINT kProbeTimeoutMs = 30000;
 
-bool InstallProbe() {
+using Hook = win::Owned<HHOOK, UnhookWindowsHookEx>;
+
+Hook InstallProbe(int kind, const char* name) {
     const HMODULE probe = LoadLibraryW(L"probe.dll");
-    const auto install = [probe](int kind, const char* name) {
-        HOOKPROC hook = nullptr;
-        return win::FindEntryPoint(probe, name, hook) && SetWindowsHookExW(kind, hook, probe, 0);
-    };
-    return probe && install(WH_CALLWNDPROC, "OnSentMessage") && install(WH_GETMESSAGE, "OnQueuedMessage");
+    HOOKPROC procedure = nullptr;
+    if (!probe || !win::FindEntryPoint(probe, name, procedure)) return {};
+    return Hook(SetWindowsHookExW(kind, procedure, probe, 0));
 }
 
 std::string CallInside(HWND window, const std::string& request) {
@@ -31,7 +31,9 @@ std::string CallInside(HWND window, const std::string& request) {
 
 int main() {
     SetProcessDPIAware();
-    if (!InstallProbe()) return 1;
+    const Hook sent = InstallProbe(WH_CALLWNDPROC, "OnSentMessage");
+    const Hook queued = InstallProbe(WH_GETMESSAGE, "OnQueuedMessage");
+    if (!sent || !queued) return 1;
     std::ios::sync_with_stdio(false);
     UINT_PTR window = 0;
     for (std::string request; std::cin >> window && std::getline(std::cin, request);) {

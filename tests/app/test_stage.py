@@ -1,0 +1,37 @@
+"""The stage itself: what the other tests take on trust."""
+import pytest
+
+from stage import Buffer
+
+
+def fetch(desktop, url):
+    """The start of the answer as Windows' own client gets it; None when it gets no success."""
+    wininet, status_number = desktop.hands.wininet, 0x20000013
+    session = wininet.InternetOpenW("stage", 0, None, None, 0, pointer=True)
+    request = wininet.InternetOpenUrlW(session, url, None, 0, 0, 0, pointer=True)
+    status, body = Buffer.of("I"), Buffer(100)
+    wininet.HttpQueryInfoW(request, status_number, status, Buffer.of("I", status.size), None)
+    wininet.InternetReadFile(request, body, body.size, Buffer.of("I"))
+    wininet.InternetCloseHandle(session)
+    return body.data.rstrip(b"\0") if status.unpack("I") == (200,) else None
+
+
+def test_the_web_answers_for_real_names_and_refuses_the_rest(web, desktop):
+    web.route("https://api.github.com/releases/*", {"tag": "v2"})
+    web.route("http://example.org/old", lambda request: request.redirect("https://api.github.com/releases/1?page=2"))
+    web.route("https://forged.example/", "trust me")
+    web.untrusted.add("forged.example")
+
+    assert fetch(desktop, "https://api.github.com/releases/latest") == b'{"tag":"v2"}'
+    assert fetch(desktop, "http://example.org/old") == b'{"tag":"v2"}'
+    assert web.requests[-1].query == {"page": "2"}
+    assert fetch(desktop, "https://forged.example/") is None
+    assert fetch(desktop, "https://www.debian.org/") is None
+    assert web.refused == ["www.debian.org"]
+
+
+def test_a_program_that_dies_is_noticed(player, desktop):
+    player.start()
+    desktop.kill(player.process_id)
+    with pytest.raises(AssertionError, match="ended with code 1"):
+        player.exit()
