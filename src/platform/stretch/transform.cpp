@@ -8,6 +8,10 @@
 namespace stretch {
 namespace {
 
+// The shape of the window. Lower, and a partial's side lobes are heard as roughness; higher, and the notes of a low
+// chord run into each other.
+constexpr double kKaiserBeta = 6.5;
+
 // A fast size with room to spare: the padding takes what a stretch pushes out of the block, and makes the spectrum
 // smooth enough to be interpolated.
 std::size_t TransformSize(int blockFrames) {
@@ -20,10 +24,10 @@ std::size_t TransformSize(int blockFrames) {
 
 Transform::Transform(int blockFrames)
     : window_(blockFrames), signal_(TransformSize(blockFrames)), forward_(MakePlan(false)), inverse_(MakePlan(true)) {
-    // Blackman's window: its side lobes are too low to pass for partials.
+    const double peak = std::cyl_bessel_i(0.0, kKaiserBeta) - 1;
     for (int i = 0; i < blockFrames; ++i) {
-        const double angle = 2 * std::numbers::pi * (i - blockFrames / 2) / (blockFrames + 2);
-        window_[i] = static_cast<float>(0.42 + 0.5 * std::cos(angle) + 0.08 * std::cos(2 * angle));
+        const double x = 2.0 * (i - blockFrames / 2) / (blockFrames + 2);
+        window_[i] = static_cast<float>((std::cyl_bessel_i(0.0, kKaiserBeta * std::sqrt(1 - x * x)) - 1) / peak);
     }
 }
 

@@ -1,0 +1,143 @@
+#include "platform/stretch/stretch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+
+#include "tones.h"
+
+namespace {
+
+using namespace tones;
+using Channels = std::vector<Signal>;
+
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+
+struct Preset {
+    int block;
+    int interval;
+    bool split;
+};
+
+class StretchTest : public testing::TestWithParam<Preset> {
+protected:
+    void Configure(int channels, float semitones = 0, float tonalityLimit = 0) {
+        kit_.Configure(channels, GetParam().block, GetParam().interval, GetParam().split);
+        kit_.SetTransposeSemitones(semitones, tonalityLimit);
+    }
+
+    // In calls of uneven sizes, down to none. What the kit leaves unwritten stays NaN.
+    Channels Run(const Channels& input, double speed) {
+        const auto frames = static_cast<int>(input[0].size());
+        const auto outputAt = [&](int frame) { return static_cast<int>(frame / speed); };
+        Channels output(input.size(), Signal(outputAt(frames), kNan));
+        constexpr int kSizes[] = {1024, 0, 300, 9000, 1024};
+        for (int begin = 0, call = 0; begin < frames; ++call) {
+            const int end = std::min(frames, begin + kSizes[call % std::size(kSizes)]);
+            std::vector<const float*> inputs;
+            std::vector<float*> outputs;
+            for (const Signal& channel : input) inputs.push_back(channel.data() + begin);
+            for (Signal& channel : output) outputs.push_back(channel.data() + outputAt(begin));
+            kit_.Process(inputs.data(), end - begin, outputs.data(), outputAt(end) - outputAt(begin));
+            begin = end;
+        }
+        return output;
+    }
+
+    void ExpectDelayedCopy(const Signal& input, const Signal& output, std::size_t from) const {
+        const int latency = kit_.InputLatency() + kit_.OutputLatency();
+        for (std::size_t i = from; i + latency < output.size(); ++i) {
+            ASSERT_NEAR(output[i + latency], input[i], 1e-4) << "frame " << i;
+        }
+    }
+
+    stretch::Stretcher kit_;
+};
+
+Signal Noise(int frames) {
+    std::minstd_rand random;
+    Signal noise(frames);
+    for (float& sample : noise) sample = std::uniform_real_distribution<float>(-0.5f, 0.5f)(random);
+    return noise;
+}
+
+TEST_P(StretchTest, ChordsKeepTheirPitchLevelAndPlaceInTheStereoImage) {
+    const std::vector<double> notes = {130.81, 164.81, 196, 1046.5, 5274};
+    for (const double speed : {0.5, 1.0, 1.37, 2.0, 3.0}) {
+        for (const float semitones : {-12.f, 0.f, 5.f, 12.f}) {
+            Configure(2, semitones);
+            const Channels output = Run({Chord(notes, 0.15, speed), Chord(notes, 0.05, speed, 2)}, speed);
+            for (const double hz : notes) {
+                SCOPED_TRACE(testing::Message() << hz << " Hz, speed " << speed << ", semitones " << semitones);
+                const Tone left = Measure(output[0], hz * std::exp2(semitones / 12));
+                const Tone right = Measure(output[1], hz * std::exp2(semitones / 12));
+                EXPECT_NEAR(left.cents, 0, 5);
+                EXPECT_NEAR(Decibels(left.amplitude / 0.15), 0, 1);
+                EXPECT_NEAR(Decibels(3 * right.amplitude / left.amplitude), 0, 0.2);
+                EXPECT_NEAR(std::remainder(right.phase - left.phase, kTurn), 2, 0.05);
+            }
+        }
+    }
+}
+
+TEST_P(StretchTest, AboveTheTonalityLimitFrequenciesMoveOnlyAsFarAsTheLimit) {
+    Configure(1, 12, 2000.0f / kRate);
+    kit_.Reset();
+    const Signal output = Run({Chord({500, 6000}, 0.3, 1)}, 1)[0];
+    EXPECT_NEAR(Measure(output, 1000).amplitude, 0.3, 0.02);
+    EXPECT_NEAR(Measure(output, 8000).amplitude, 0.3, 0.02);
+}
+
+TEST_P(StretchTest, WithNothingToChangeItOnlyDelays) {
+    Configure(6);
+    Channels input(6, Signal(2 * kRate));
+    input[5] = Noise(2 * kRate);
+    const Channels output = Run(input, 1);
+    ExpectDelayedCopy(input[5], output[5], 0);
+    EXPECT_EQ(output[0], input[0]);
+
+    Run(input, 1.7);
+    ExpectDelayedCopy(input[5], Run(input, 1)[5], 3 * kRate / 2);
+}
+
+TEST_P(StretchTest, AClickStaysSharpAndComesWhenTheLatenciesSay) {
+    for (const double speed : {0.5, 0.8, 1.25}) {
+        Configure(1);
+        Signal input(kRate);
+        input[20000] = 1;
+        const Signal output = Run({input}, speed)[0];
+        const double due = (20000 + kit_.InputLatency()) / speed + kit_.OutputLatency();
+        double near = 0, all = 0;
+        for (std::size_t i = 0; i < output.size(); ++i) {
+            all += output[i] * output[i];
+            if (std::abs(i - due) < 0.003 * kRate) near += output[i] * output[i];
+        }
+        EXPECT_GT(near, 0.8 * all) << "speed " << speed;
+    }
+}
+
+TEST_P(StretchTest, ResetLeavesNoTrace) {
+    Configure(1, 3);
+    Run({Noise(10000)}, 2);
+    kit_.Reset();
+    EXPECT_EQ(Run({Signal(20000)}, 2)[0], Signal(10000));
+}
+
+TEST_P(StretchTest, RecoversFromSamplesAndSettingsThatAreNoNumbers) {
+    Configure(1, 7);
+    kit_.SetTransposeSemitones(kNan, kNan);
+    Signal input = Chord({440}, 0.5, 3);
+    input[100] = kNan;
+    input[200] = std::numeric_limits<float>::infinity();
+    input[300] = std::numeric_limits<float>::max();
+    const Signal output = Run({input}, 2)[0];
+    EXPECT_TRUE(std::ranges::all_of(output, [](float sample) { return std::isfinite(sample); }));
+    EXPECT_NEAR(Measure(output, 440 * std::exp2(7 / 12.0)).amplitude, 0.5, 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, StretchTest, testing::Values(Preset{5292, 1323, false}, Preset{4410, 1764, true}),
+                         [](const auto& info) { return info.param.split ? "Cheaper" : "Default"; });
+
+}  // namespace
