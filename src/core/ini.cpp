@@ -1,6 +1,5 @@
 #include "core/ini.h"
 
-#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -55,13 +54,6 @@ int IniSection::Int(std::wstring_view key, int fallback) const {
 double IniSection::Number(std::wstring_view key, double fallback) const {
     const std::wstring text = Text(key);
     return text.empty() ? fallback : ParseNumber(text);
-}
-
-int ParseInt(const std::wstring& text) { return std::wcstol(text.c_str(), nullptr, 10); }
-
-double ParseNumber(const std::wstring& text) {
-    const double number = std::wcstod(text.c_str(), nullptr);
-    return std::isnan(number) ? 0 : number;
 }
 
 bool UpdateSettingsFile(const std::function<void(IniText&)>& change) {

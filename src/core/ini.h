@@ -30,10 +30,6 @@ private:
     std::unordered_map<std::wstring, std::wstring> values_;  // by key in lower case
 };
 
-// The C library's conversions, except that "nan" is 0 and an integer too large stops at the limit.
-int ParseInt(const std::wstring& text);
-double ParseNumber(const std::wstring& text);
-
 // Lets `change` edit the settings file's text, and replaces the file in one step: the profile functions rewrite it in
 // place for every key, so that a process killed meanwhile would lose it. The file becomes UTF-16 with a byte-order
 // mark. Any thread may call this. False when the file could not be written; it is then as it was.

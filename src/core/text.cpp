@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cwchar>
 #include <optional>
 
 namespace {
@@ -103,6 +105,15 @@ bool IsValidUtf8(std::string_view text) {
         if (!TakeUtf8Sequence(text)) return false;
     }
     return true;
+}
+
+int ParseInt(const std::wstring& text) {
+    return static_cast<int>(std::clamp<long>(std::wcstol(text.c_str(), nullptr, 10), INT_MIN, INT_MAX));
+}
+
+double ParseNumber(const std::wstring& text) {
+    const double number = std::wcstod(text.c_str(), nullptr);
+    return std::isnan(number) ? 0 : number;
 }
 
 std::string FormatText(const char* format, ...) {

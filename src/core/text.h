@@ -14,6 +14,10 @@ bool IsValidUtf8(std::string_view text);
 // Appends one code point, as a surrogate pair where it needs one.
 void AppendCodePoint(std::wstring& text, char32_t codePoint);
 
+// The C library's conversions, except that "nan" is 0 and an integer too large stops at the limit.
+int ParseInt(const std::wstring& text);
+double ParseNumber(const std::wstring& text);
+
 // printf into a text as long as it needs to be.
 std::string FormatText(const char* format, ...);
 // "m:ss", or "h:mm:ss" from one hour up.

@@ -1,0 +1,143 @@
+#include "core/http.h"
+
+#include <windows.h>
+
+#include <wininet.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "core/text.h"
+#include "core/url.h"
+
+namespace {
+
+constexpr wchar_t kUserAgent[] = L"Lirabel/1.0";
+constexpr auto kLongestTextTransfer = std::chrono::minutes(2);
+
+struct UrlParts {
+    bool secure;
+    std::wstring host;
+    INTERNET_PORT port;
+    std::wstring target;  // path and query
+    std::wstring user;
+    std::wstring password;
+};
+
+// None, with the thread's last error set, for anything but a well-formed http or https URL.
+std::optional<UrlParts> SplitUrl(const std::wstring& url) {
+    if (!IsWebUrl(url)) {
+        SetLastError(ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+        return std::nullopt;
+    }
+    const auto authority = url.find(L"//") + 2;
+    const auto path = std::min(url.find_first_of(L"/?#", authority), url.size());
+    const std::wstring origin = url.substr(0, path) + L'/';
+    std::wstring target = url.substr(path, url.find(L'#', path) - path);
+    if (!target.starts_with(L'/')) target.insert(0, 1, L'/');
+
+    URL_COMPONENTSW parts{};
+    parts.dwStructSize = sizeof parts;
+    parts.dwHostNameLength = parts.dwUserNameLength = parts.dwPasswordLength = 1;  // asks for pointers into `origin`
+    if (!InternetCrackUrlW(origin.c_str(), 0, 0, &parts)) return std::nullopt;
+    const auto text = [](const wchar_t* start, DWORD length) { return start ? std::wstring(start, length) : L""; };
+    return UrlParts{parts.nScheme == INTERNET_SCHEME_HTTPS,
+                    text(parts.lpszHostName, parts.dwHostNameLength),
+                    parts.nPort,
+                    EncodeRequestTarget(target),
+                    text(parts.lpszUserName, parts.dwUserNameLength),
+                    text(parts.lpszPassword, parts.dwPasswordLength)};
+}
+
+const wchar_t* NullIfEmpty(const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); }
+
+void SetTimeouts(HINTERNET handle, std::chrono::milliseconds timeout) {
+    auto milliseconds = static_cast<DWORD>(timeout.count());
+    for (const DWORD option :
+         {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT}) {
+        InternetSetOptionW(handle, option, &milliseconds, sizeof milliseconds);
+    }
+}
+
+// Asked for as text, because WinINet's own numbers have 32 bits.
+std::optional<std::uint64_t> QueryNumber(HINTERNET request, DWORD header) {
+    wchar_t text[32];
+    DWORD size = sizeof text;
+    if (!HttpQueryInfoW(request, header, text, &size, nullptr)) return std::nullopt;
+    return std::wcstoull(text, nullptr, 10);
+}
+
+}  // namespace
+
+void HttpResponse::Closer::operator()(void* handle) const { InternetCloseHandle(handle); }
+
+HttpResponse::HttpResponse(const std::wstring& url, const HttpOptions& options) : cancel_(options.cancel) {
+    if (Send(url, options)) {
+        status_ = static_cast<std::uint32_t>(QueryNumber(request_.get(), HTTP_QUERY_STATUS_CODE).value_or(0));
+        announced_length_ = QueryNumber(request_.get(), HTTP_QUERY_CONTENT_LENGTH);
+    } else {
+        NoteFailure();
+    }
+}
+
+void HttpResponse::NoteFailure() {
+    const DWORD code = GetLastError();
+    error_ = code != ERROR_SUCCESS ? code : ERROR_INTERNET_CONNECTION_ABORTED;
+}
+
+bool HttpResponse::Send(const std::wstring& url, const HttpOptions& options) {
+    const auto parts = SplitUrl(url);
+    if (!parts) return false;
+    session_.reset(InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!session_) return false;
+    SetTimeouts(session_.get(), options.timeout);
+
+    const bool hasLogin = !options.user.empty() || !options.password.empty();
+    connection_.reset(InternetConnectW(
+        session_.get(), parts->host.c_str(), parts->port, NullIfEmpty(hasLogin ? options.user : parts->user),
+        NullIfEmpty(hasLogin ? options.password : parts->password), INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection_) return false;
+
+    const DWORD flags =
+        INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | (parts->secure ? INTERNET_FLAG_SECURE : 0);
+    request_.reset(
+        HttpOpenRequestW(connection_.get(), L"GET", parts->target.c_str(), nullptr, nullptr, nullptr, flags, 0));
+    if (!request_) return false;
+    SetTimeouts(request_.get(), options.timeout);
+    return HttpSendRequestW(request_.get(), NullIfEmpty(options.headers), static_cast<DWORD>(options.headers.size()),
+                            nullptr, 0);
+}
+
+std::string_view HttpResponse::Read() {
+    if (ended_ || error_ != 0) return {};
+    if (cancel_ && *cancel_) {
+        error_ = ERROR_INTERNET_OPERATION_CANCELLED;
+        return {};
+    }
+    DWORD count = 0;
+    if (!InternetReadFile(request_.get(), piece_.data(), static_cast<DWORD>(piece_.size()), &count)) {
+        NoteFailure();
+        return {};
+    }
+    ended_ = count == 0;
+    bytes_read_ += count;
+    return {piece_.data(), count};
+}
+
+bool HttpResponse::IsComplete() const { return ended_ && bytes_read_ >= announced_length_.value_or(0); }
+
+std::string HttpResponse::ReadText(std::size_t maxBytes) {
+    const auto deadline = std::chrono::steady_clock::now() + kLongestTextTransfer;
+    std::string body;
+    while (body.size() < maxBytes && std::chrono::steady_clock::now() < deadline) {
+        const std::string_view piece = Read();
+        body += piece;
+        if (piece.empty() || piece.find('\0') != piece.npos) break;
+    }
+    return body;
+}
+
+std::wstring HttpGetText(const std::wstring& url, const wchar_t* extraHeaders) {
+    const std::wstring headers = std::wstring(L"Accept: */*\r\n") + (extraHeaders ? extraHeaders : L"");
+    return Utf8ToWide(HttpResponse(url, {.headers = headers}).ReadText());
+}

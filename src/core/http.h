@@ -1,0 +1,67 @@
+// HTTP and HTTPS GET through WinINet, with the system's proxy and past its cache. Every call blocks; each request has a
+// session of its own, so any thread may make one.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct HttpOptions {
+    std::wstring headers = {};  // whole lines, each ending in CR LF
+    std::wstring user = {};     // the login goes to the connection and nowhere else
+    std::wstring password = {};
+    std::chrono::milliseconds timeout = std::chrono::seconds(20);  // for connecting, sending and each read
+    const std::atomic<bool>* cancel = nullptr;                     // looked at before each read
+};
+
+class HttpResponse {
+public:
+    // Sends the request, follows redirects and waits for the headers.
+    explicit HttpResponse(const std::wstring& url, const HttpOptions& options = {});
+
+    // 0 when no answer arrived. An error page is read like any other body.
+    std::uint32_t Status() const { return status_; }
+    bool IsSuccess() const { return status_ >= 200 && status_ < 300; }
+    // The WinINet or system code of the step that failed, be it the request or a read; 0 while none has.
+    std::uint32_t Error() const { return error_; }
+    std::optional<std::uint64_t> AnnouncedLength() const { return announced_length_; }
+    std::uint64_t BytesRead() const { return bytes_read_; }
+
+    // The next piece of the body, valid until the next call. Empty at the end, after a failure and once cancelled.
+    std::string_view Read();
+    // Whether the body has been read to its end without a failure, and is as long as was announced.
+    bool IsComplete() const;
+
+    // The body of an answer that should be text. Since the URL may as well name an endless audio stream, the reading
+    // also stops at a zero byte, at `maxBytes` and after two minutes; what has come by then is returned.
+    std::string ReadText(std::size_t maxBytes = 64 << 20);
+
+private:
+    struct Closer {
+        void operator()(void* handle) const;
+    };
+    using InternetHandle = std::unique_ptr<void, Closer>;
+
+    bool Send(const std::wstring& url, const HttpOptions& options);
+    void NoteFailure();
+
+    // Closed from the last to the first.
+    InternetHandle session_;
+    InternetHandle connection_;
+    InternetHandle request_;
+    const std::atomic<bool>* cancel_;
+    std::uint32_t status_ = 0;
+    std::uint32_t error_ = 0;
+    std::optional<std::uint64_t> announced_length_;
+    std::uint64_t bytes_read_ = 0;
+    bool ended_ = false;
+    std::array<char, 8192> piece_;
+};
+
+// The body as text, whatever the status; empty on any failure. `extraHeaders` holds whole lines, or is null.
+std::wstring HttpGetText(const std::wstring& url, const wchar_t* extraHeaders = nullptr);
