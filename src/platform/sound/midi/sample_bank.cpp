@@ -26,10 +26,13 @@ SampleBank::SampleBank(std::shared_ptr<SoundFont> font, const Song& song)
 const SampleData& SampleBank::Sample(std::size_t number) {
     Slot& slot = slots_[number];
     const std::lock_guard lock(slot.mutex);
-    if (!slot.sample) {
-        slot.sample = font_->ReadSample(number, std::clamp<std::int64_t>(frames_allowed_, 0, kMaxFramesInSample));
-        frames_allowed_ -= std::ssize(*slot.sample);
-    }
+    if (slot.sample) return *slot.sample;
+
+    const std::int64_t limit = std::clamp<std::int64_t>(frames_allowed_, 0, kMaxFramesInSample);
+    slot.sample = font_->ReadSample(number, limit);
+    // A failed decoding counts as the most that it may have cost, so a font cannot make us try for ever.
+    const bool decodedInVain = slot.sample->empty() && Index().samples[number].compressed;
+    frames_allowed_ -= decodedInVain ? limit : std::ssize(*slot.sample);
     return *slot.sample;
 }
 
