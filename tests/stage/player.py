@@ -11,11 +11,12 @@ from pathlib import Path
 from .hands import Buffer, CallFailed
 from .ini import read_ini, update_ini
 from .menus import read_menu
-from .paths import DIST
+from .paths import DIST, PROGRAMS
 from .waiting import TIMEOUT, matches, wait_until
 from .windows import WM_CLOSE, WM_NULL
 
 DIALOG, POPUP_MENU, MN_GETHMENU = "#32770", "#32768", 0x1E1
+ENVIRONMENT = {"WINEDEBUG": "-all,warn+debugstr,err+module", "LD_PRELOAD": str(PROGRAMS / "show_gl_children.so")}
 
 
 class Player:
@@ -43,7 +44,7 @@ class Player:
         self.window = self.process_id = None
         with open(self._output, "a") as output:
             self.process = self.stage.wine.start(self.folder / "Lirabel.exe", *arguments, cwd=cwd or self.folder.parent,
-                                                 env={"WINEDEBUG": "-all,warn+debugstr,err+module", **(env or {})},
+                                                 env=ENVIRONMENT | (env or {}),
                                                  stdin=subprocess.DEVNULL, stdout=output, stderr=output)
         wait_until(lambda: not self.running or self._identify(before), "the program to start")
         return self.wait_ready() if wait else self
