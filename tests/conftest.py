@@ -44,10 +44,12 @@ def pytest_runtest_call(item):
             for player in stage.players:
                 if player.process:
                     player.exit()
+                player.assert_no_fault()
         except BaseException:
             stage.desktop.screenshot(f"failed-{item.originalname}")
             print("said:", stage.speech.said, "\nrequests:", stage.web.requests)
-            print("exit codes:", [player.process.poll() for player in stage.players if player.process])
+            for player in stage.players:
+                print("exit code:", player.process and player.process.poll(), "\noutput:", player.output[-2000:])
             raise
 
     if stage:

@@ -2,6 +2,7 @@
 import pytest
 
 from stage import Buffer
+from stage.hands import CallFailed
 
 
 def fetch(desktop, url):
@@ -30,8 +31,14 @@ def test_the_web_answers_for_real_names_and_refuses_the_rest(web, desktop):
     assert web.refused == ["www.debian.org"]
 
 
-def test_a_program_that_dies_is_noticed(player, desktop):
-    player.start()
-    desktop.kill(player.process_id)
-    with pytest.raises(AssertionError, match="ended with code 1"):
+def test_a_crash_is_noticed(player):
+    nowhere = 16
+    player.start().window.inside("kernel32").CreateThread(None, 0, nowhere, None, 0, None)
+    with pytest.raises(AssertionError, match="ended with code 5"):
+        player.wait_exit()
+
+    with pytest.raises(CallFailed):
+        player.start().window.inside("kernel32").RtlMoveMemory(nowhere, b"crash", 5)
+    with pytest.raises(AssertionError, match="crashed in a window procedure"):
         player.exit()
+    player.stage.players.remove(player)

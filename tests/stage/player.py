@@ -16,7 +16,7 @@ from .waiting import TIMEOUT, matches, wait_until
 from .windows import WM_CLOSE, WM_NULL
 
 DIALOG, POPUP_MENU, MN_GETHMENU = "#32770", "#32768", 0x1E1
-ENVIRONMENT = {"WINEDEBUG": "-all,warn+debugstr,err+module", "LD_PRELOAD": str(PROGRAMS / "show_gl_children.so")}
+ENVIRONMENT = {"WINEDEBUG": "-all,warn+debugstr,err+module,err+seh", "LD_PRELOAD": str(PROGRAMS / "show_gl_children.so")}
 
 
 class Player:
@@ -26,6 +26,7 @@ class Player:
         self.speech = stage.speech
         self.process = self.process_id = self.window = None
         self._output = folder.with_name(f"{folder.name}-{id(self)}.txt")
+        self._output.touch()
         if not folder.exists():
             shutil.copytree(DIST, folder, ignore=shutil.ignore_patterns("Lirabel.ini", "Lirabel.db*"))
         stage.players.append(self)
@@ -79,6 +80,11 @@ class Player:
         wait_until(lambda: not self.running, lambda: f"the program to end; it shows {self.dialogs}")
         process, self.process = self.process, None
         assert process.returncode == code, f"the program ended with code {process.returncode}\n{self.output[-3000:]}"
+        self.assert_no_fault()
+
+    def assert_no_fault(self):
+        """Wine swallows a fault inside a window procedure that would end the program on Windows."""
+        assert "ignoring exception" not in self.output, f"the program crashed in a window procedure\n{self.output[-3000:]}"
 
     def restart(self, *arguments, **options):
         self.exit()

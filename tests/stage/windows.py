@@ -1,4 +1,5 @@
 """Windows and controls, read and worked from outside."""
+import re
 import struct
 import time
 from typing import NamedTuple
@@ -12,7 +13,8 @@ from .waiting import matches, wait_until
 
 WM_NULL, WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_CLOSE, WM_NEXTDLGCTL = 0x00, 0x0C, 0x0D, 0x0E, 0x10, 0x28
 WM_COMMAND, BM_GETCHECK, BM_CLICK, LB_SETSEL, LB_GETSEL, LB_SETCARETINDEX = 0x111, 0xF0, 0xF5, 0x185, 0x187, 0x19E
-SB_GETPARTS, SB_GETTEXT, BFFM_SETSELECTION = 0x406, 0x40D, 0x467
+SB_GETPARTS, SB_GETTEXT, TEXT_ONLY = 0x406, 0x40D, 1
+TVM_EXPAND, TVM_GETNEXTITEM, TVM_SELECTITEM, TVM_GETITEM = 0x1102, 0x110A, 0x110B, 0x113E
 TCM_GETITEMCOUNT, TCM_GETCURSEL, TCM_SETCURFOCUS, TCM_GETITEM = 0x1304, 0x130B, 0x1330, 0x133C
 GW_NEXT, GW_OWNER, GW_CHILD = 2, 4, 5
 PROBE_MARK = 0x57A6E
@@ -215,13 +217,12 @@ class Window:
 
     def choose(self, *paths):
         """Answers a common open, save or folder dialog."""
-        names = [win_path(path) for path in paths]
         if self.find("SysTreeView32") and not self.find("SHELLDLL_DefView"):
-            self.send(BFFM_SETSELECTION, True, names[0])
-        elif len(names) == 1:
-            self.find("edit").text = names[0]
+            self.find("SysTreeView32")._select_in_tree(["My Computer", re.compile("Z:"), *paths[0].parts[1:]])
+        elif len(paths) == 1:
+            self.find("edit").text = paths[0]
         else:
-            self.find("edit").text = win_path(paths[0].parent)
+            self.find("edit").text = paths[0].parent
             self["IDOK"].click()
             self.find("edit").text = " ".join(f'"{path.name}"' for path in paths)
         self["IDOK"].click()
@@ -252,7 +253,7 @@ class Window:
 
     def row(self, index):
         if self._is_tabs:
-            return self._tab_text(index)
+            return self._item_text(TCM_GETITEM, index, lambda *text: struct.pack("3IQi12x", TEXT_ONLY, 0, 0, *text))
         messages = ROW_MESSAGES[self.kind]
         text = Buffer(2 * max(self.send(messages.length, index), 0) + 2)
         self.send(messages.text, index, text)
@@ -303,10 +304,29 @@ class Window:
 
     _is_tabs = property(lambda self: self.kind == "systabcontrol32")
 
-    def _tab_text(self, index):
-        kernel, text, text_only, zeroed = self.inside("kernel32"), Buffer(512), 1, 0x40
+    def _item_text(self, message, wparam, item):
+        """For the messages that take a structure with a pointer in it: `item(address, length)` packs that structure."""
+        kernel, text, zeroed = self.inside("kernel32"), Buffer(1024), 0x40
         address = kernel.LocalAlloc(zeroed, text.size, pointer=True)
-        self.send(TCM_GETITEM, index, struct.pack("3IQ2iQ", text_only, 0, 0, address, text.size // 2, 0, 0))
+        self.send(message, wparam, item(address, text.size // 2))
         kernel.RtlMoveMemory(text, address, text.size)
         kernel.LocalFree(address)
         return text.text
+
+    def _select_in_tree(self, names):
+        """Opens the tree from its root along the items with those names."""
+        def related(item, relation):
+            return self.inside("user32").SendMessageW(self.handle, TVM_GETNEXTITEM, relation, item, pointer=True)
+
+        def text_of(item):
+            return self._item_text(TVM_GETITEM, 0, lambda *text: struct.pack("IQIIQi20x", TEXT_ONLY, item, 0, 0, *text))
+
+        root, following, expand, first_child, caret = 0, 1, 2, 4, 9
+        item = related(0, root)
+        for name in names:
+            self.send(TVM_EXPAND, expand, item)
+            item = related(item, first_child)
+            while item and not matches(text_of(item), name):
+                item = related(item, following)
+            assert item, f"no folder {name!r} in the tree"
+        self.send(TVM_SELECTITEM, caret, item)
