@@ -11,6 +11,20 @@
 #define IDD_SAVE_PRESET 915
 #define IDC_PRESET_NAME 916
 
+// The seek units' check boxes in the Options dialog
+#define IDC_SEEK_1S 510
+#define IDC_SEEK_5S 511
+#define IDC_SEEK_10S 512
+#define IDC_SEEK_30S 513
+#define IDC_SEEK_1M 514
+#define IDC_SEEK_5M 515
+#define IDC_SEEK_10M 516
+#define IDC_SEEK_30M 545
+#define IDC_SEEK_1H 546
+#define IDC_SEEK_1T 517
+#define IDC_SEEK_5T 518
+#define IDC_SEEK_10T 519
+
 // Commands. Each ..._FIRST begins a range.
 #define IDM_OPEN_FILE 101
 #define IDM_EXIT 102

@@ -1,0 +1,30 @@
+// Starts and ends the sound layer, and chooses its output device. UI thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+constexpr int kDefaultDevice = -1;
+// The sound layer's number of the device in use.
+inline int g_deviceIndex = kDefaultDevice;
+
+// When no device starts, says so in a message box and returns false.
+bool InitAudioEngine(HWND window);
+void FreeAudioEngine();
+std::wstring FormatPluginReport();
+
+struct AudioDevice {
+    int number;
+    std::wstring name;
+    bool in_use;
+};
+
+// Those that can be chosen now.
+std::vector<AudioDevice> ListAudioDevices();
+// What was open goes on there from the same position. When the device fails, the default one is left silent.
+bool SwitchAudioDevice(int number);
+// Switches, remembers the choice and says how it went.
+void SelectAudioDevice(int number);
+void ShowAudioDeviceMenu(HWND owner);

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+struct Chapter {
+    double start;  // seconds
+    std::wstring title;
+};

@@ -1,0 +1,177 @@
+#include "playback/stream_chain.h"
+
+#include <algorithm>
+
+#include "core/dialog.h"
+#include "core/engine_state.h"
+#include "core/main_window.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "core/translation.h"
+#include "effects/chain.h"
+#include "effects/tempo_processor.h"
+#include "playback/chapters.h"
+#include "playback/open_errors.h"
+#include "playback/playlist.h"
+#include "playback/recording.h"
+#include "playback/resume.h"
+#include "playback/scoped_flag.h"
+#include "resources/ids.h"
+
+namespace {
+
+// Why the media did not open, as a text for the user; none when it did.
+using Failure = std::optional<std::wstring>;
+
+constexpr std::uint32_t kSourceFlags = BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT;
+
+std::wstring g_openMedia;
+
+// The syncs run on the sound layer's threads and end with their streams.
+
+void OnEndSync(SoundHandle, SoundHandle, void*) {
+    const bool stayPaused = !g_autoAdvance && g_repeatMode == kRepeatOff;
+    PostCommand(IDM_NEXT, stayPaused);
+}
+
+void OnMetaSync(SoundHandle, SoundHandle, void*) { PostMessageW(g_mainWindow, WM_STREAM_TITLE_CHANGED, 0, 0); }
+
+void OnDownloadSync(SoundHandle, SoundHandle, void*) { PostMessageW(g_mainWindow, WM_STREAM_DOWNLOADED, 0, 0); }
+
+SoundHandle CreateFileSource(const std::wstring& path) {
+    const std::wstring extension = GetExtension(path);
+    const bool midi = extension == L".mid" || extension == L".midi" || extension == L".kar" || extension == L".rmi";
+    if (midi && g_midiSincInterp)
+        return BASS_MIDI_StreamCreateFile(path.c_str(), BASS_UNICODE | BASS_MIDI_SINCINTER | kSourceFlags);
+    return BASS_StreamCreateFile(path.c_str(), BASS_UNICODE | kSourceFlags);
+}
+
+bool AdoptSource(SoundHandle source) {
+    BASS_CHANNELINFO info;
+    if (!source || !BASS_ChannelGetInfo(source, &info)) return false;
+    g_sourceStream = g_infoChannel = source;
+    g_sourceRate = static_cast<float>(info.freq);
+    return true;
+}
+
+bool CreateOutput(int algorithm) {
+    SetTempoAlgorithm(algorithm);
+    ReleaseTempoProcessor();
+    TempoProcessor* processor = GetTempoProcessor();
+    if (!processor) return false;
+
+    if (!g_isLive) processor->SetTempo(g_tempo);
+    processor->SetPitch(g_pitch);
+    g_outputStream = processor->CreateStream(g_sourceStream, g_sourceRate);
+    if (!g_outputStream) return false;
+
+    if (processor->GetAlgorithm() == kSoundTouchAlgorithm) g_sourceStream = 0;
+    if (g_rate != 1 && !g_isLive) BASS_ChannelSetAttribute(g_outputStream, BASS_ATTRIB_FREQ, g_rate * g_sourceRate);
+    return true;
+}
+
+void StartOutput(const std::wstring& media, bool play, double position) {
+    g_openMedia = media;
+    ApplyEnabledEffects();
+    BASS_ChannelSetSync(g_outputStream, BASS_SYNC_END, OnEndSync, nullptr);
+    if (position > 0) SetAudioPosition(position);
+    if (play) {
+        BASS_ChannelPlay(g_outputStream, false);
+    } else {
+        BASS_ChannelPause(g_outputStream);
+    }
+    LoadChapters(g_isLive ? 0 : g_infoChannel);
+    g_mediaMode = kMediaAudio;
+}
+
+Failure OpenFileChain(const std::wstring& path, const Start& start) {
+    if (!AdoptSource(CreateFileSource(path))) return DescribeFileError(path, BASS_ErrorGetCode());
+    const bool created = CreateOutput(g_tempoAlgorithm) ||
+                         (g_tempoAlgorithm != kSoundTouchAlgorithm && CreateOutput(kSoundTouchAlgorithm));
+    if (!created) return Translate("Failed to create tempo stream.");
+
+    StartOutput(path, start.play, start.position ? *start.position : GetResumePosition(path));
+    return std::nullopt;
+}
+
+Failure OpenUrlChain(const std::wstring& url, const Start& start) {
+    const BlockingWork connecting;
+    if (!AdoptSource(BASS_StreamCreateURL(WideToUtf8(url).c_str(), BASS_STREAM_STATUS | kSourceFlags))) {
+        return DescribeUrlError(url, BASS_ErrorGetCode());
+    }
+    BASS_ChannelSetSync(g_infoChannel, BASS_SYNC_META, OnMetaSync, nullptr);
+    const std::uint64_t length = BASS_ChannelGetLength(g_infoChannel, BASS_POS_BYTE);
+    g_isLive = length == 0 || length == BASS_POS_UNKNOWN;
+    if (!CreateOutput(kSoundTouchAlgorithm)) {
+        return Translate(GetTempoProcessor() ? "Failed to create tempo stream for URL."
+                                             : "Failed to create tempo processor.");
+    }
+
+    BASS_ChannelSetAttribute(g_outputStream, BASS_ATTRIB_BUFFER, 1);
+    StartOutput(url, start.play, start.position.value_or(0));
+    if (!g_isLive) BASS_ChannelSetSync(g_infoChannel, BASS_SYNC_DOWNLOAD | BASS_SYNC_ONETIME, OnDownloadSync, nullptr);
+    return std::nullopt;
+}
+
+bool ReplaceChain(decltype(OpenFileChain)* open, const std::wstring& media, const Start& start, bool quiet) {
+    Failure failure;
+    {
+        const ScopedFlag opening(g_opening);
+        CloseAudioChain();
+        failure = open(media, start);
+        if (failure) CloseAudioChain();
+    }
+    UpdateWindowTitle();
+    UpdateStatusBar();
+    if (failure && !quiet) ShowOpenError(*failure);
+    return !failure;
+}
+
+bool OpenLocalFile(const std::wstring& path, const Start& start) {
+    return ReplaceChain(OpenFileChain, path, start, g_playlist.size() >= 2);
+}
+
+}  // namespace
+
+bool OpenMediaFile(const std::wstring& entry, Start start) {
+    // A copy: while a message box is up, the playlist that holds the entry may be replaced.
+    const std::wstring media = entry;
+    const bool opened = IsStreamUrl(media) ? OpenMediaUrl(media, false, start) : OpenLocalFile(media, start);
+    SetExternalChapters({});
+    return opened;
+}
+
+bool OpenMediaUrl(const std::wstring& url, bool quiet, Start start) {
+    if (!IsWebUrl(url)) {
+        ShowMessage(GetMessageBoxOwner(), Translate("Only http:// and https:// URLs are supported."), kProductTitle,
+                    MB_ICONWARNING);
+        return false;
+    }
+    return ReplaceChain(OpenUrlChain, url, start, quiet);
+}
+
+void CloseAudioChain() {
+    SaveResumePosition(g_openMedia);
+    StopRecording();
+    RemoveAllEffects();
+    ReleaseTempoProcessor();
+    if (g_sourceStream) BASS_StreamFree(g_sourceStream);
+    g_sourceStream = g_outputStream = g_infoChannel = 0;
+    g_isLive = false;
+    if (g_mediaMode != kMediaVideo) g_openMedia.clear();
+}
+
+const std::wstring& GetOpenMedia() { return g_openMedia; }
+
+double GetAudioLength() { return g_outputStream ? GetTempoProcessor()->GetLength() : 0; }
+
+double GetAudioPosition() { return g_outputStream ? GetTempoProcessor()->GetPosition() : 0; }
+
+void SetAudioPosition(double seconds) {
+    const double length = GetAudioLength();
+    if (length > 0) GetTempoProcessor()->SetPosition(seconds > 0 ? std::min(seconds, length) : 0);
+}
+
+void OnStreamDownloaded() {
+    if (g_chapters.empty() && g_infoChannel && !g_isLive) LoadChapters(g_infoChannel);
+}

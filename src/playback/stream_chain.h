@@ -1,0 +1,31 @@
+// Opens one piece of media: decoding source, tempo processor, output stream, effects. UI thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// How the media begins. Both are settled before the first sample sounds.
+struct Start {
+    bool play = true;
+    // In seconds. Without one, a file goes on where it was left and a URL begins at 0.
+    std::optional<double> position = {};
+};
+
+// `entry` is a path or a URL. A file's errors are shown only while the playlist has no other entry to try.
+bool OpenMediaFile(const std::wstring& entry, Start start = {});
+// `quiet` holds back the error boxes, though not the warning about a scheme that we cannot play.
+bool OpenMediaUrl(const std::wstring& url, bool quiet, Start start = {});
+// Remembers the position, ends a recording and frees the streams.
+void CloseAudioChain();
+
+// The path or URL of what is open, whatever has become of the playlist since; empty when nothing is.
+const std::wstring& GetOpenMedia();
+
+// In seconds; 0 without audio. The length of a live stream is 0.
+double GetAudioLength();
+double GetAudioPosition();
+// Keeps within the length, and so does nothing to a live stream.
+void SetAudioPosition(double seconds);
+
+// For WM_STREAM_DOWNLOADED: a remote file's chapters may lie at its end.
+void OnStreamDownloaded();
