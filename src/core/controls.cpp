@@ -108,6 +108,12 @@ void AddTabs(HWND dialog, int id, const std::vector<const char*>& keys) {
 
 int GetSelectedTab(HWND dialog, int id) { return Send(dialog, id, TCM_GETCURSEL); }
 
+void ShowTabPage(HWND dialog, const std::vector<std::vector<int>>& pages, int page) {
+    for (int each = 0; each < std::ssize(pages); ++each) {
+        for (const int id : pages[each]) ShowControl(dialog, id, each == page);
+    }
+}
+
 bool IsTabChange(LPARAM notification, int id) {
     const auto* header = reinterpret_cast<const NMHDR*>(notification);
     return header->idFrom == static_cast<UINT_PTR>(id) && header->code == TCN_SELCHANGE;

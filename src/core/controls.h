@@ -42,5 +42,7 @@ Item* GetSelectedItem(HWND dialog, int id, std::vector<Item>& items) {
 // The texts are translated.
 void AddTabs(HWND dialog, int id, const std::vector<const char*>& keys);
 int GetSelectedTab(HWND dialog, int id);
+// `pages` holds the ids of each page's controls: those of `page` are shown, the others hidden.
+void ShowTabPage(HWND dialog, const std::vector<std::vector<int>>& pages, int page);
 // Whether the lParam of a WM_NOTIFY says that this tab control has changed its page.
 bool IsTabChange(LPARAM notification, int id);

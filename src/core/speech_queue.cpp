@@ -56,6 +56,10 @@ void SpeakTextPtr(const char* text, bool interrupt) { SpeakWideText(Utf8ToWide(t
 void SpeakText(const std::string& text, bool interrupt) { SpeakTextPtr(text.c_str(), interrupt); }
 void SpeakTranslated(const char* key) { SpeakWidePtr(Translate(key)); }
 
+void SpeakCounts(const char* key, std::size_t first, std::size_t second) {
+    SpeakText(FormatText(TranslateUtf8(key).c_str(), static_cast<int>(first), static_cast<int>(second)));
+}
+
 void DrainSpeechQueue() {
     const std::vector<SpeechItem> items = TakeQueuedItems();
     std::wstring utterance;

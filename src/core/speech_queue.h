@@ -13,6 +13,8 @@ void SpeakWideText(const std::wstring& text, bool interrupt = true);
 void SpeakWidePtr(const wchar_t* text, bool interrupt = true);
 // Speaks the translation of `key`, with interrupt.
 void SpeakTranslated(const char* key);
+// The same for a key that holds "%d" once or twice.
+void SpeakCounts(const char* key, std::size_t first, std::size_t second = 0);
 
 // UI thread only. The main window calls it for WM_SPEECH_QUEUE; so does code that is about to block the thread, so
 // that its "Searching" is heard before the wait and not after it.

@@ -118,6 +118,7 @@ constexpr TranslationRow kRows[] = {
     {"Station updated", L"Station mise à jour"},
     {"Station removed", L"Station supprimée"},
     {"Station added", L"Station ajoutée"},
+    {"Failed to save the order", L"Impossible d'enregistrer l'ordre"},
     {" moved to top", L" déplacée en tête de liste"},
     {" moved below ", L" déplacée après "},
     {"Imported %d stations", L"%d stations importées"},
