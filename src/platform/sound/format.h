@@ -10,4 +10,6 @@ struct Format {
 
 constexpr int kMaxChannels = 8;
 
+constexpr bool IsUsableRate(long long rate) { return rate >= 100 && rate <= 6'144'000; }
+
 }  // namespace sound

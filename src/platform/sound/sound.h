@@ -64,7 +64,7 @@ struct BASS_DEVICEINFO {
 bool BASS_GetDeviceInfo(int device, BASS_DEVICEINFO* info);
 // Device -1 is the system's default. `frequency` is the rate at which MIDI is rendered.
 bool BASS_Init(int device, std::uint32_t frequency);
-// Frees every stream and closes the device. Fonts stay.
+// Frees every stream and closes the device. Fonts stay. It waits for the device thread, so no DSP may call it.
 bool BASS_Free();
 // Succeeds when the layer reads the format family that the path's file name stands for. No file is opened.
 SoundHandle BASS_PluginLoad(const wchar_t* path, std::uint32_t flags);
@@ -219,7 +219,8 @@ bool BASS_FXSetParameters(SoundHandle effect, const void* parameters);
 bool BASS_FXGetParameters(SoundHandle effect, void* parameters);
 
 // Encoders. Each writes what is heard of its channel, with the effects and without the volume, to a new file: it fails
-// with BASS_ERROR_CREATE when the file exists. Freeing the channel completes the file.
+// with BASS_ERROR_CREATE when the file exists. WAV and FLAC hold 16-bit samples. Freeing the channel completes the
+// file, whatever the flags; the handle lasts until BASS_Encode_Stop, also when the encoder has ended by itself.
 
 enum : std::uint32_t { BASS_ENCODE_FP_16BIT = 4, BASS_ENCODE_AUTOFREE = 0x40000 };
 
