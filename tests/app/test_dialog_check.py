@@ -42,7 +42,7 @@ FAULTS = {
 @pytest.fixture
 def dialog(stage, desktop):
     stage.wine.start(PROGRAMS / "sample_dialog.exe")
-    return wait_until(lambda: next((window for window in desktop.windows if window.kind == "#32770" and window.visible), None))
+    return wait_until(lambda: next((each for each in desktop.windows if each.kind == "#32770" and each.visible), None))
 
 
 def test_a_sound_dialog_passes(dialog):

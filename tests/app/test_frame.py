@@ -54,7 +54,7 @@ def test_every_way_out_saves(player, leave):
 
 def test_a_second_start_ends_at_once_unless_several_are_allowed(player):
     player.start().start_another().wait_exit()
-    assert not player.ini_path.exists() or "General" not in player.ini
+    assert "General" not in player.ini, "the second start saved its settings"
     second = player.start_another(ini={"Playback": {"AllowMultipleInstances": True}}).wait_ready()
     assert second.window != player.window
 

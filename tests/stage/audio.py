@@ -30,7 +30,8 @@ class Audio:
         return Audio(self.samples[start:stop], self.rate)
 
     def __repr__(self):
-        return f"<{self.duration:.2f} s of " + ("silence>" if self.silent else f"{self.pitch:.1f} Hz at {self.level:.1f} dB>")
+        content = "silence" if self.silent else f"{self.pitch:.1f} Hz at {self.level:.1f} dB"
+        return f"<{self.duration:.2f} s of {content}>"
 
     def channel(self, index):
         return Audio(self.samples[:, index:index + 1], self.rate)

@@ -9,6 +9,7 @@ from .waiting import wait_until
 FIELDS = {"edit", "combobox", "listbox", "syslistview32", "systreeview32", "msctls_hotkey32", "msctls_trackbar32",
           "sysdatetimepick32"}
 TABS = "systabcontrol32"
+OPERABLE = {*FIELDS, TABS, "push", "check", "radio"}
 WS_THICKFRAME, WM_GETFONT, BS_MULTILINE, SS_NOPREFIX, SS_ELLIPSIS = 0x40000, 0x31, 0x2000, 0x80, 0xC000
 DT_WORDBREAK, DT_EXPANDTABS, DT_CALCRECT, DT_NOPREFIX = 0x10, 0x40, 0x400, 0x800
 BUTTON_ROLES = {2: "check", 3: "check", 4: "radio", 5: "check", 6: "check", 7: "group", 9: "radio"}
@@ -72,7 +73,8 @@ def _layout_faults(dialog):
         if not client.contains(control.rect):
             yield f"{control} is outside the client area"
     for pair in itertools.combinations(controls, 2):
-        framed = any(outer.role in ("group", TABS) and outer.rect.contains(inner.rect) for outer, inner in (pair, pair[::-1]))
+        framed = any(outer.role in ("group", TABS) and outer.rect.contains(inner.rect)
+                     for outer, inner in (pair, pair[::-1]))
         if pair[0].rect.overlaps(pair[1].rect) and not framed:
             yield f"{pair[0]} overlaps {pair[1]}"
 
@@ -108,7 +110,7 @@ def _tab_faults(dialog, controls):
 
     # Tab stops once in a group of radio buttons; the arrows do the rest.
     for is_radio, run in itertools.groupby(controls, lambda control: control.role == "radio"):
-        usable = [control for control in run if control.role in {*FIELDS, TABS, "push", "check", "radio"} and control.window.enabled]
+        usable = [control for control in run if control.role in OPERABLE and control.window.enabled]
         if not (is_radio and set(usable) & set(stops)):
             yield from (f"Tab does not reach {control}" for control in usable if control not in stops)
 
@@ -147,7 +149,7 @@ def check_dialog(dialog, name, unlabelled=(), close=True):
     Screenshots go to build/screenshots/NAME*.png. `unlabelled` lists the ids of fields that the caption itself names.
     """
     focus = dialog.focus
-    faults = [] if focus and focus.visible else [f"{name}: it opens with the focus on a hidden control, or none: {focus}"]
+    faults = [] if focus and focus.visible else [f"{name}: it opens with the focus on a hidden control: {focus}"]
     for size in _each_size(dialog):
         for page in _each_page(dialog):
             dialog.screenshot(re.sub(r"[^\w.-]+", "-", name) + page + size)

@@ -8,8 +8,8 @@ from .processes import end, spawn
 class Display:
     def __init__(self):
         reader, writer = os.pipe()
-        self._server = spawn(["Xvfb", "-displayfd", writer, "-screen", "0", "1920x1200x24", "-nolisten", "tcp", "-noreset"],
-                             pass_fds=[writer], stderr=subprocess.DEVNULL)
+        options = ["-screen", "0", "1920x1200x24", "-nolisten", "tcp", "-noreset"]
+        self._server = spawn(["Xvfb", "-displayfd", writer, *options], pass_fds=[writer], stderr=subprocess.DEVNULL)
         os.close(writer)
         with open(reader) as pipe:
             number = pipe.readline().strip()

@@ -4,7 +4,6 @@ Arguments are numbers, None, text (passed as UTF-16), bytes, or Buffers that the
 bits, signed, which suits everything but pointers; for those, use `pointer=True`.
 """
 import struct
-import subprocess
 
 from .paths import PROGRAMS
 
@@ -55,8 +54,7 @@ class Hands:
 
     def restart(self):
         """Starts a new process, and only then ends the old one: Wine shuts down when its last program ends."""
-        old, self._process = self._process, self._wine.start(PROGRAMS / "hands.exe", stdin=subprocess.PIPE,
-                                                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        old, self._process = self._process, self._wine.converse(PROGRAMS / "hands.exe")
         self.user32.GetDesktopWindow()
         if old:
             old.stdin.close()

@@ -3,7 +3,8 @@ import contextlib
 import struct
 
 KEYS = {
-    "Backspace": 0x08, "Tab": 0x09, "Enter": 0x0D, "Shift": 0x10, "Ctrl": 0x11, "Alt": 0x12, "Escape": 0x1B, "Esc": 0x1B,
+    "Backspace": 0x08, "Tab": 0x09, "Enter": 0x0D, "Escape": 0x1B, "Esc": 0x1B,
+    "Shift": 0x10, "Ctrl": 0x11, "Alt": 0x12,
     "Space": 0x20, "PageUp": 0x21, "PageDown": 0x22, "End": 0x23, "Home": 0x24, "Left": 0x25, "Up": 0x26, "Right": 0x27,
     "Down": 0x28, "Insert": 0x2D, "Delete": 0x2E, "Win": 0x5B, "Apps": 0x5D,
     "MediaNext": 0xB0, "MediaPrevious": 0xB1, "MediaStop": 0xB2, "MediaPlayPause": 0xB3,
@@ -37,10 +38,11 @@ class Keyboard:
         self._hands = hands
 
     def press(self, *chords, wait=True):
-        """Presses each of "H", "Ctrl+Shift+E", "Alt+F4" ... in turn. `wait=False` suits a key that blocks the program."""
+        """Presses each of "H", "Ctrl+Shift+E" ... in turn. `wait=False` suits a key that blocks the program."""
+        scan_code = self._hands.user32.MapVirtualKeyW
         for chord in chords:
             keys = [KEYS[name] for name in chord.split("+")]
-            strokes = [(key, self._hands.user32.MapVirtualKeyW(key, 0), EXTENDED * (key in EXTENDED_KEYS)) for key in keys]
+            strokes = [(key, scan_code(key, 0), EXTENDED * (key in EXTENDED_KEYS)) for key in keys]
             self._strike(strokes, keys[0], wait)
 
     def type(self, text):

@@ -24,7 +24,9 @@ class Menu(list):
     """A list of MenuItems that can also be indexed by plain caption: `menu["File"].items["Exit"]`."""
 
     def __getitem__(self, key):
-        return super().__getitem__([plain(item.text) for item in self].index(plain(key)) if isinstance(key, str) else key)
+        if isinstance(key, str):
+            key = [plain(item.text) for item in self].index(plain(key))
+        return super().__getitem__(key)
 
     @property
     def texts(self):
@@ -38,6 +40,7 @@ def read_menu(window, handle):
         text = Buffer(2048)
         user.GetMenuStringW(handle, position, text, text.size // 2, BY_POSITION)
         state = user.GetMenuState(handle, position, BY_POSITION)
-        menu.append(MenuItem(text.text, user.GetMenuItemID(handle, position), bool(state & CHECKED), not state & DISABLED,
-                             read_menu(window, user.GetSubMenu(handle, position))))
+        submenu = read_menu(window, user.GetSubMenu(handle, position))
+        command = user.GetMenuItemID(handle, position)
+        menu.append(MenuItem(text.text, command, bool(state & CHECKED), not state & DISABLED, submenu))
     return menu

@@ -7,7 +7,8 @@ BUILD = ROOT / "build"
 DIST = BUILD / "dist"
 PROGRAMS = BUILD / "stage"
 SCREENSHOTS = BUILD / "screenshots"
-CACHE = Path(os.environ.get("LIRABEL_CACHE") or Path(os.environ.get("XDG_CACHE_HOME") or Path.home() / ".cache", "lirabel"))
+_USER_CACHE = Path(os.environ.get("XDG_CACHE_HOME") or Path.home() / ".cache")
+CACHE = Path(os.environ.get("LIRABEL_CACHE") or _USER_CACHE / "lirabel")
 
 
 def win_path(value):

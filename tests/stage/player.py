@@ -16,7 +16,8 @@ from .waiting import TIMEOUT, matches, wait_until
 from .windows import WM_CLOSE, WM_NULL
 
 DIALOG, POPUP_MENU, MN_GETHMENU = "#32770", "#32768", 0x1E1
-ENVIRONMENT = {"WINEDEBUG": "-all,warn+debugstr,err+module,err+seh", "LD_PRELOAD": str(PROGRAMS / "show_gl_children.so")}
+ENVIRONMENT = {"WINEDEBUG": "-all,warn+debugstr,err+module,err+seh",
+               "LD_PRELOAD": str(PROGRAMS / "show_gl_children.so")}
 
 
 class Player:
@@ -79,12 +80,12 @@ class Player:
     def wait_exit(self, code=0):
         wait_until(lambda: not self.running, lambda: f"the program to end; it shows {self.dialogs}")
         process, self.process = self.process, None
-        assert process.returncode == code, f"the program ended with code {process.returncode}\n{self.output[-3000:]}"
+        assert process.returncode == code, f"the program ended with code {process.returncode}"
         self.assert_no_fault()
 
     def assert_no_fault(self):
         """Wine swallows a fault inside a window procedure that would end the program on Windows."""
-        assert "ignoring exception" not in self.output, f"the program crashed in a window procedure\n{self.output[-3000:]}"
+        assert "ignoring exception" not in self.output, "the program crashed in a window procedure"
 
     def restart(self, *arguments, **options):
         self.exit()
@@ -100,7 +101,7 @@ class Player:
     def _wait(self, condition, what, timeout=TIMEOUT):
         """Like wait_until, but gives up at once when the program has ended."""
         def check():
-            assert self.running, f"the program has ended (code {self.process and self.process.returncode})\n{self.output[-3000:]}"
+            assert self.running, f"the program has ended while the test waits for {what}"
             return condition()
 
         return wait_until(check, lambda: f"{what}; the program shows {self.dialogs}", timeout)
@@ -128,10 +129,11 @@ class Player:
     title = property(lambda self: self.window.text)
     menu = property(lambda self: self.window.menu)
     status = property(lambda self: self.window.find("msctls_statusbar32").parts)
-    dialogs = property(lambda self: self._visible(DIALOG), doc="The open dialogs and message boxes, the front one first.")
+    dialogs = property(lambda self: self._visible(DIALOG), doc="Open dialogs and message boxes, the front one first.")
 
     def _own(self, kind):
-        return [window for window in self.stage.desktop.windows if window.kind == kind and window.process_id == self.process_id]
+        return [window for window in self.stage.desktop.windows
+                if window.kind == kind and window.process_id == self.process_id]
 
     def _visible(self, kind):
         return [window for window in self._own(kind) if window.visible]
@@ -190,7 +192,7 @@ class Player:
     database_path = property(lambda self: self.data_folder / "Lirabel.db")
     ini = property(lambda self: read_ini(self.ini_path))
     log = property(lambda self: (self.local_folder / "lirabel.log").read_text())
-    output = property(lambda self: self._output.read_text(errors="replace"), doc="Debugger output, and Wine's complaints.")
+    output = property(lambda self: self._output.read_text(errors="replace"), doc="Debugger output and Wine's errors.")
 
     def sql(self, statement, *parameters):
         """Runs a statement on the database and returns its rows.

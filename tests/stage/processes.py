@@ -3,7 +3,8 @@ import subprocess
 
 
 def spawn(command, **options):
-    return subprocess.Popen(["setpriv", "--pdeathsig", "TERM", *map(str, command)], **options)
+    """Ctrl+C does not reach the process, so that things can be closed in order."""
+    return subprocess.Popen(["setpriv", "--pdeathsig", "TERM", *map(str, command)], start_new_session=True, **options)
 
 
 def end(process):

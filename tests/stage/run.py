@@ -36,7 +36,7 @@ def main(arguments):
             listener.start()
         parts.callback(listener.quit)
         files = [Path(argument) if os.path.exists(argument) else argument for argument in arguments]
-        program = wine.start(DIST / "Lirabel.exe", *files, start_new_session=True)
+        program = wine.start(DIST / "Lirabel.exe", *files)
         print("Lirabel is running. Ctrl+C closes it.")
         try:
             return program.wait()

@@ -20,8 +20,9 @@ class SoundServer:
         folder.mkdir()
         socket = folder / "socket"
         self.address = f"unix:{socket}"
-        self._env = dict(os.environ, PULSE_SERVER=self.address, HOME=folder, XDG_RUNTIME_DIR=folder, XDG_CONFIG_HOME=folder)
-        modules = [self._sink(name) for name in DEVICES] + [f"module-native-protocol-unix socket={socket} auth-anonymous=1"]
+        self._env = dict(os.environ, PULSE_SERVER=self.address, HOME=folder, XDG_RUNTIME_DIR=folder,
+                         XDG_CONFIG_HOME=folder)
+        modules = [*map(self._sink, DEVICES), f"module-native-protocol-unix socket={socket} auth-anonymous=1"]
         self._server = spawn(["pulseaudio", "-n", "--exit-idle-time=-1", "--use-pid-file=no", "--disable-shm=yes",
                               *(f"--load={module}" for module in modules)], env=self._env, stderr=subprocess.DEVNULL)
         self._unplugged = set()
@@ -48,7 +49,8 @@ class SoundServer:
 
     def wait_for_tone(self, hertz, device="Speakers", tolerance=0.02):
         """Waits until that pitch is what the device plays; returns the stretch in which it was heard."""
-        return self._wait_for(lambda heard: not heard.silent and abs(heard.pitch / hertz - 1) <= tolerance, f"{hertz} Hz", device)
+        return self._wait_for(lambda heard: not heard.silent and abs(heard.pitch / hertz - 1) <= tolerance,
+                              f"{hertz} Hz", device)
 
     def wait_for_silence(self, device="Speakers"):
         self._wait_for(lambda heard: heard.silent, "silence", device)
@@ -59,7 +61,8 @@ class SoundServer:
 
     def unplug(self, device):
         """Takes a device away until the test ends."""
-        module = next(line for line in self._control("list", "short", "modules").splitlines() if f"sink_name={device}" in line)
+        modules = self._control("list", "short", "modules").splitlines()
+        module = next(line for line in modules if f"sink_name={device}" in line)
         self._control("unload-module", module.split()[0])
         self._unplugged.add(device)
 

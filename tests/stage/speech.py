@@ -1,5 +1,4 @@
 """Hears what the program says, by standing in for a screen reader."""
-import subprocess
 import threading
 import time
 from typing import NamedTuple
@@ -26,8 +25,7 @@ class Listener:
         """Starts the stand-in, unless it runs."""
         if self.process and self.process.poll() is None:
             return
-        self.process = self._wine.start(PROGRAMS / f"{self._reader}_listener.exe", stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.process = self._wine.converse(PROGRAMS / f"{self._reader}_listener.exe")
         assert self.process.stdout.readline().strip() == "ready", "the speech listener did not start"
         threading.Thread(target=self._read, args=[self.process.stdout], daemon=True).start()
 
@@ -55,7 +53,7 @@ class Listener:
         return [utterance.text for utterance in self.utterances]
 
     def wait(self, expected=lambda text: True, timeout=TIMEOUT):
-        """Waits for a text, pattern or predicate among what no earlier wait has passed, and returns the whole utterance.
+        """Waits for a text, pattern or predicate among what no earlier wait has passed; returns the whole utterance.
 
         The program joins a burst of announcements with ", ", so a text also matches as one of those.
         """

@@ -59,7 +59,8 @@ class Request:
 
     def begin(self, status=200, headers=None):
         """Only the head of an answer; `send` the rest. Sending less than a Content-Length announces cuts it."""
-        lines = [f"HTTP/1.1 {status} {BaseHTTPRequestHandler.responses.get(status, ['Status'])[0]}", "Connection: close"]
+        reason = BaseHTTPRequestHandler.responses.get(status, ["Status"])[0]
+        lines = [f"HTTP/1.1 {status} {reason}", "Connection: close"]
         self.send("\r\n".join(lines + [f"{name}: {value}" for name, value in (headers or {}).items()] + ["", ""]))
 
     def send(self, data):
@@ -92,8 +93,8 @@ class Web:
         self.errors = []
 
     def url(self, path=""):
-        """The address of this server itself, for what needs no host name."""
-        return f"http://{LOOPBACK}:{self.port}{path}"
+        """The address of this server itself, for what needs no host name. A full URL stays as it is."""
+        return path if re.match(r"\w+://", path) else f"http://{LOOPBACK}:{self.port}{path}"
 
     def route(self, url, answer, status=200, headers=None):
         """Answers `url` with a function of the Request, or a body as `Request.reply` takes it; returns the full URL.
@@ -101,13 +102,14 @@ class Web:
         The query is not compared, a final "*" matches any rest, and a bare "/path" is on this server's own address.
         The latest route wins.
         """
-        url = self.url(url) if url.startswith("/") else url
-        self._routes.insert(0, (url, answer if callable(answer) else lambda request: request.reply(answer, status, headers)))
+        url = self.url(url)
+        handler = answer if callable(answer) else lambda request: request.reply(answer, status, headers)
+        self._routes.insert(0, (url, handler))
         return url
 
     def requests_to(self, url):
         """The requests so far that a route for `url` would match."""
-        return [request for request in self.requests if _covers(self.url(url) if url.startswith("/") else url, request.url)]
+        return [request for request in self.requests if _covers(self.url(url), request.url)]
 
     def wait_for_request(self, url):
         return wait_until(lambda: self.requests_to(url), lambda: f"a request to {url} among {self.requests}")[-1]

@@ -45,10 +45,12 @@ class Rect(NamedTuple):
     center = property(lambda self: ((self.left + self.right) // 2, (self.top + self.bottom) // 2))
 
     def contains(self, other):
-        return self.left <= other.left and self.top <= other.top and other.right <= self.right and other.bottom <= self.bottom
+        return (self.left <= other.left and self.top <= other.top
+                and other.right <= self.right and other.bottom <= self.bottom)
 
     def overlaps(self, other):
-        return self.left < other.right and other.left < self.right and self.top < other.bottom and other.top < self.bottom
+        return (self.left < other.right and other.left < self.right
+                and self.top < other.bottom and other.top < self.bottom)
 
 
 class Window:

@@ -11,7 +11,8 @@ from .processes import spawn
 
 # No debugger, so that a crash ends the process; no Mono, Gecko or menu entries on the host.
 OVERRIDES = "winedbg.exe,mscoree,mshtml,winemenubuilder.exe=d"
-USER_FOLDERS = ["AppData/Local", "AppData/Roaming", "Desktop", "Documents", "Downloads", "Music", "Pictures", "Temp", "Videos"]
+USER_FOLDERS = ["AppData/Local", "AppData/Roaming", "Desktop", "Documents", "Downloads", "Music", "Pictures", "Temp",
+                "Videos"]
 
 
 def _template(env):
@@ -56,6 +57,10 @@ class Wine:
     def start(self, program, *arguments, env=None, **options):
         """Starts a Windows program; `env` adds variables, and the other options are those of Popen."""
         return spawn(["wine", program, *map(win_path, arguments)], env={**self.env, **(env or {})}, **options)
+
+    def converse(self, program):
+        """Starts a program of the stage with a text pipe each way."""
+        return self.start(program, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
 
     def run(self, program, *arguments, timeout=600, **options):
         """Runs a Windows console program to its end; returns its exit code and its output."""
