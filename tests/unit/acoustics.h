@@ -14,11 +14,11 @@ namespace acoustics {
 using Signal = std::vector<float>;
 using View = std::span<const float>;
 
-constexpr int kRate = 44100;
+constexpr int kSampleRate = 44100;
 
-inline std::size_t Frames(double seconds, int rate = kRate) { return std::lround(seconds * rate); }
+inline std::size_t Frames(double seconds, int rate = kSampleRate) { return std::lround(seconds * rate); }
 
-inline Signal Sine(double hertz, double seconds, double amplitude = 0.25, int rate = kRate) {
+inline Signal Sine(double hertz, double seconds, double amplitude = 0.25, int rate = kSampleRate) {
     Signal signal(Frames(seconds, rate));
     for (std::size_t i = 0; i < signal.size(); ++i) {
         signal[i] = amplitude * std::sin(2 * std::numbers::pi * hertz * i / rate);
@@ -26,14 +26,14 @@ inline Signal Sine(double hertz, double seconds, double amplitude = 0.25, int ra
     return signal;
 }
 
-inline Signal WhiteNoise(double seconds, unsigned seed = 1, int rate = kRate) {
+inline Signal WhiteNoise(double seconds, unsigned seed = 1, int rate = kSampleRate) {
     std::minstd_rand random(seed);
     Signal signal(Frames(seconds, rate));
     std::ranges::generate(signal, [&] { return std::uniform_real_distribution(-0.25f, 0.25f)(random); });
     return signal;
 }
 
-inline Signal Click(double seconds, int rate = kRate) {
+inline Signal Click(double seconds, int rate = kSampleRate) {
     Signal signal(Frames(seconds, rate));
     signal[0] = 1;
     return signal;
@@ -62,7 +62,7 @@ inline std::vector<Signal> Deinterleave(View samples, std::size_t count) {
     return channels;
 }
 
-inline View Between(View signal, double from, double to, int rate = kRate) {
+inline View Between(View signal, double from, double to, int rate = kSampleRate) {
     return signal.subspan(Frames(from, rate), Frames(to, rate) - Frames(from, rate));
 }
 
@@ -80,7 +80,7 @@ inline std::size_t PeakIndex(View signal) {
 }
 
 // The gain in dB at one frequency of the filter with this impulse response.
-inline double GainAt(View response, double hertz, int rate = kRate) {
+inline double GainAt(View response, double hertz, int rate = kSampleRate) {
     const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi * hertz / rate);
     std::complex<double> sum, phase = 1;
     for (const double sample : response) {
@@ -91,7 +91,7 @@ inline double GainAt(View response, double hertz, int rate = kRate) {
 }
 
 // Seconds to fall by 60 dB, from the time that the energy still to come takes from -5 to -25 dB.
-inline double DecayTime(View tail, int rate = kRate) {
+inline double DecayTime(View tail, int rate = kSampleRate) {
     const double total = Energy(tail);
     double left = total;
     std::size_t frames = 0;

@@ -55,7 +55,7 @@ double ResonanceDensity() {
     return peaks / 60.0;
 }
 
-double FirstEchoTime() { return (PeakIndex(View(Centred(Click(2.1))).subspan(1)) + 1.0) / kRate; }
+double FirstEchoTime() { return (PeakIndex(View(Centred(Click(2.1))).subspan(1)) + 1.0) / kSampleRate; }
 
 double FirstEchoShare() { return Centred(Click(1))[Frames(0.3)]; }
 
@@ -87,14 +87,14 @@ double QuietGain() { return CompressorGains().back(); }
 // To 63 % of the way, of the 15 dB that the default curve takes off.
 double AttackTime() {
     const auto gains = CompressorGains();
-    return 1.0 * (std::ranges::find_if(gains, [](double gain) { return gain < -15 * 0.632; }) - gains.begin()) / kRate;
+    return 1.0 * (std::ranges::find_if(gains, [](double gain) { return gain < -15 * 0.632; }) - gains.begin()) / kSampleRate;
 }
 
 double ReleaseTime() {
     SetEffectParameterValue(kCompAttack, 0.01f);
     const auto gains = CompressorGains();
     const auto quiet = gains.begin() + Frames(0.5);
-    return 1.0 * (std::find_if(quiet, gains.end(), [](double gain) { return gain > -15 * 0.368; }) - quiet) / kRate;
+    return 1.0 * (std::find_if(quiet, gains.end(), [](double gain) { return gain > -15 * 0.368; }) - quiet) / kSampleRate;
 }
 
 double SideShare() {
@@ -114,7 +114,7 @@ double LeftEarLead() {
     for (int lag = -44; lag <= 44; ++lag) {
         correlation.push_back(std::inner_product(&ears[0][50], &ears[0][2000], &ears[1][50 + lag], 0.0f));
     }
-    return (std::ranges::max_element(correlation) - correlation.begin() - 44) * 1000.0 / kRate;
+    return (std::ranges::max_element(correlation) - correlation.begin() - 44) * 1000.0 / kSampleRate;
 }
 
 double LeftEarAdvantage() {

@@ -17,7 +17,7 @@ public:
     using Channels = std::vector<acoustics::Signal>;
 
     // Opens a new stream with the enabled effects, as a track change does.
-    static void Open(const Channels& input, int rate = acoustics::kRate) {
+    static void Open(const Channels& input, int rate = acoustics::kSampleRate) {
         Close();
         channels_ = input.size();
         samples_ = acoustics::Interleave(input);
@@ -33,7 +33,7 @@ public:
         return acoustics::Deinterleave(samples, channels_);
     }
 
-    static Channels Render(const Channels& input, int rate = acoustics::kRate) {
+    static Channels Render(const Channels& input, int rate = acoustics::kSampleRate) {
         Open(input, rate);
         return Read(input[0].size());
     }
@@ -50,8 +50,8 @@ public:
             Tag("fmt "),
             16,
             3 | count << 16,
-            acoustics::kRate,
-            acoustics::kRate * count * 4,
+            acoustics::kSampleRate,
+            acoustics::kSampleRate * count * 4,
             count * 4 | 32 << 16,
             Tag("data"),
             size,

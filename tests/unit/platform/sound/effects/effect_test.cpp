@@ -54,7 +54,7 @@ Signal Through(Effect& effect, Signal signal) {
 
 class EveryEffect : public testing::TestWithParam<Case> {
 protected:
-    std::unique_ptr<Effect> effect_ = CreateEffect(GetParam().type, {kRate, 1});
+    std::unique_ptr<Effect> effect_ = CreateEffect(GetParam().type, {kSampleRate, 1});
 };
 
 INSTANTIATE_TEST_SUITE_P(, EveryEffect, testing::ValuesIn(kCases), [](const auto& row) { return row.param.name; });
@@ -110,7 +110,7 @@ TEST_P(EveryEffect, SoundsAlikeAtEveryRateAndOnEveryChannel) {
         for (const Signal& channel : Deinterleave(samples, format.channels)) result.push_back(Level(channel));
         return result;
     };
-    const double usual = levels({kRate, 2})[0];
+    const double usual = levels({kSampleRate, 2})[0];
     for (const Format format : {Format{8000, 1}, {22050, 3}, {48000, 8}, {192000, 2}}) {
         for (const double level : levels(format)) EXPECT_NEAR(level, usual, 2) << format.rate;
     }
