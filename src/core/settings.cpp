@@ -212,6 +212,7 @@ void LoadSettings() {
 }
 
 void LoadEffectSettingsAndRecentFiles() {
+    LoadEffectSettings();
     const IniSection stored(L"RecentFiles");
     g_recentFiles.clear();
     for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
@@ -225,6 +226,7 @@ void SaveSettings() {
         for (const Section& section : kSections) {
             for (const Setting& setting : section.settings) ini.Set(section.name, setting.key, setting.write());
         }
+        SaveEffectSettings(ini);
 
         std::vector<IniEntry> recent;
         for (const std::wstring& path : g_recentFiles) recent.push_back({RecentFileKey(recent.size()), path});

@@ -9,6 +9,7 @@
 #include "core/main_window.h"
 #include "core/settings.h"
 #include "core/speech_queue.h"
+#include "effects/parameters.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ bool StartUp(HWND window) {
     CreateChildren(window);
     // Without its database the program still runs; what needs one says so when it is used.
     OpenDatabase();
+    ResetEffectParameters();
     LoadEffectSettingsAndRecentFiles();
     InitSpeechQueue();
     InstallMainMenu();

@@ -87,14 +87,16 @@ double QuietGain() { return CompressorGains().back(); }
 // To 63 % of the way, of the 15 dB that the default curve takes off.
 double AttackTime() {
     const auto gains = CompressorGains();
-    return 1.0 * (std::ranges::find_if(gains, [](double gain) { return gain < -15 * 0.632; }) - gains.begin()) / kSampleRate;
+    return 1.0 * (std::ranges::find_if(gains, [](double gain) { return gain < -15 * 0.632; }) - gains.begin()) /
+           kSampleRate;
 }
 
 double ReleaseTime() {
     SetEffectParameterValue(kCompAttack, 0.01f);
     const auto gains = CompressorGains();
     const auto quiet = gains.begin() + Frames(0.5);
-    return 1.0 * (std::find_if(quiet, gains.end(), [](double gain) { return gain > -15 * 0.368; }) - quiet) / kSampleRate;
+    return 1.0 * (std::find_if(quiet, gains.end(), [](double gain) { return gain > -15 * 0.368; }) - quiet) /
+           kSampleRate;
 }
 
 double SideShare() {
