@@ -67,12 +67,10 @@ std::string DescribeCrash(std::uint32_t code) {
 bool SpatialAudioEngine::InitSpatialAudio(int rate) {
     const std::lock_guard lock(lock_);
     error_text_.clear();
-    ClearFrames();
-    if (initialised_ && rate == audio_.rate) return true;
-
-    Release();
+    const bool keepsObjects = initialised_ && rate == audio_.rate;
     audio_.rate = rate;
-    initialised_ = CreateObjects() && CreateEffects() && WarmUp();
+    // The effects are new in any case: the old ones still ring with the stream before.
+    initialised_ = (keepsObjects || CreateObjects()) && CreateEffects() && WarmUp();
     return initialised_;
 }
 
@@ -80,7 +78,6 @@ void SpatialAudioEngine::SetSpatialAudioMode(SpatialMode mode) {
     const std::lock_guard lock(lock_);
     if (mode == mode_) return;
     mode_ = mode;
-    ClearFrames();
     initialised_ = initialised_ && CreateEffects();
 }
 
@@ -90,6 +87,7 @@ int SpatialAudioEngine::Abandon() {
 }
 
 bool SpatialAudioEngine::CreateObjects() {
+    Release();
     library_ = LoadSpatialLibrary();
     if (!library_) {
         return Fail(
@@ -116,6 +114,8 @@ bool SpatialAudioEngine::CreateObjects() {
 bool SpatialAudioEngine::CreateEffects() {
     using Names = std::span<const char* const>;
     effects_.clear();
+    output_ = {};
+    position_ = 0;
     const binaural::EffectSettings settings{hrtf_.get()};
     for (const char* speaker : mode_ == SpatialMode::kSurround ? Names(kSurroundSpeakers) : Names(kBinauralSpeakers)) {
         binaural::Effect* effect = nullptr;
@@ -147,11 +147,6 @@ void SpatialAudioEngine::Release() {
     effects_.clear();
     hrtf_.reset();
     context_.reset();
-}
-
-void SpatialAudioEngine::ClearFrames() {
-    output_ = {};
-    position_ = 0;
 }
 
 void SpatialAudioEngine::ProcessSpatialAudio(std::span<float> samples, float blend) {

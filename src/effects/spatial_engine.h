@@ -18,7 +18,7 @@ class SpatialAudioEngine {
 public:
     // For the UI thread. Each waits for a block in progress.
 
-    // Loads the renderer and sets it up; at an unchanged rate it only forgets the sound on its way through.
+    // Loads the renderer when it is first needed, and sets it up for a new stream.
     bool InitSpatialAudio(int rate);
     // Why the last initialisation failed, in UTF-8.
     const std::string& ErrorText() const { return error_text_; }
@@ -49,7 +49,6 @@ private:
     bool WarmUp();
     bool Fail(std::string errorText);
     void Release();
-    void ClearFrames();
 
     void RenderBinauralStereo();
     void RenderVirtualSurround();

@@ -75,6 +75,18 @@ def test_the_keys_change_what_is_heard_and_the_next_track_keeps_it(player, media
     wait_for_level(sound, -6)
 
 
+@pytest.mark.parametrize("legacy", [False, True], ids=["dsp", "legacy"])
+def test_the_volume_follows_a_square_law(player, media, sound, legacy):
+    player.start(media.tone(seconds=90),
+                 ini={"Playback": {"Volume": 25, "VolumeStep": 25, "AllowAmplify": True}, "Advanced": {"LegacyVolume": legacy}})
+    wait_for_level(sound, -24.1)
+    assert player.hear("Up") == "Volume 50%"
+    wait_for_level(sound, -12)
+    player.press("Backspace")
+    assert player.hear("Up") == "Volume 125%"
+    wait_for_level(sound, 3.9)
+
+
 def test_pitch_tempo_and_rate_each_change_their_own(player, media, sound):
     # Loud and soft take turns, twice a second.
     notes = media.ffmpeg("notes.wav", "-f", "lavfi", "-i", "aevalsrc=0.25*sin(2*PI*440*t)*(1-0.9*mod(floor(4*t)\\,2)):d=200")

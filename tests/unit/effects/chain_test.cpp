@@ -32,24 +32,6 @@ TEST_F(EffectRig, EffectsAreSetOnceAndLeaveWithoutATrace) {
     EXPECT_EQ(Energy(Read(100)[0]), 0);
 }
 
-TEST_F(EffectRig, LegacyVolumeMovesTheVolumeToTheStreamsAttribute) {
-    const auto attribute = [] {
-        float value = -1;
-        BASS_ChannelGetAttribute(g_outputStream, BASS_ATTRIB_VOL, &value);
-        return value;
-    };
-    Open({Signal(200, 1)});
-    g_legacyVolume = true;
-    SetEffectParameterValue(kVolume, 0.5f);
-    EXPECT_EQ(attribute(), 0.25f);
-    EXPECT_EQ(Read(100)[0].back(), 1);
-
-    g_legacyVolume = false;
-    ApplyEnabledEffects();
-    EXPECT_EQ(attribute(), 1);
-    EXPECT_EQ(Read(100)[0].back(), 0.25f);
-}
-
 TEST_F(EffectRig, TheStereoDspsLeaveOtherLayoutsAlone) {
     ASSERT_TRUE(LoadImpulse({{1}}));
     for (int group = kStereoWidthGroup; group < kEffectGroupCount; ++group) SetDspEffectEnabled(group, true);

@@ -76,7 +76,7 @@ public:
             SetEffectParameterValue(id, GetEffectParameterInfo(id)->default_value);
         }
         g_streamEffectEnabled = {true, false, false, false};
-        g_muted = g_legacyVolume = g_isLive = false;
+        g_muted = false;
     }
 
 protected:
