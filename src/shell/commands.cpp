@@ -6,10 +6,20 @@
 #include "core/settings.h"
 #include "core/speech_queue.h"
 #include "core/text.h"
+#include "core/text_dialog.h"
 #include "core/translation.h"
 #include "effects/commands.h"
 #include "effects/parameters.h"
 #include "effects/preset_menu.h"
+#include "playback/audio_engine.h"
+#include "playback/playlist.h"
+#include "playback/playlist_input.h"
+#include "playback/recording.h"
+#include "playback/resume.h"
+#include "playback/seek_units.h"
+#include "playback/stream_info.h"
+#include "playback/transport.h"
+#include "playback/volume.h"
 #include "resources/ids.h"
 #include "shell/main_menu.h"
 
@@ -35,6 +45,24 @@ void OpenReadme() {
                 Translate("Readme"), MB_ICONWARNING);
 }
 
+void ShowPluginReport() {
+    ShowMessage(g_mainWindow, FormatPluginReport(), Translate("Loaded Plugins"), MB_ICONINFORMATION);
+}
+
+struct TagView {
+    const wchar_t* caption;
+    std::wstring (*text)();
+};
+
+constexpr TagView kTagViews[] = {
+    {L"Title", GetTitleText},       {L"Artist", GetArtistText},   {L"Album", GetAlbumText},
+    {L"Year", GetYearText},         {L"Track", GetTrackText},     {L"Genre", GetGenreText},
+    {L"Comment", GetCommentText},   {L"Bitrate", GetBitrateText}, {L"Duration", GetDurationText},
+    {L"Filename", GetFileNameText},
+};
+
+void ShowTag(int index) { ShowTextDialog(kTagViews[index].caption, kTagViews[index].text()); }
+
 struct Command {
     int id;
     void (*run)();
@@ -42,37 +70,64 @@ struct Command {
 
 constexpr Command kCommands[] = {
     // File and help
+    {IDM_OPEN_FILE, ShowOpenFileDialog},
+    {IDM_ADD_FOLDER, AddFolderToPlaylist},
     {IDM_EXIT, Exit},
     {IDM_README, OpenReadme},
+    {IDM_LOADED_PLUGINS, ShowPluginReport},
 
     // Transport
+    {IDM_PLAY, StartPlayback},
+    {IDM_PAUSE, PausePlayback},
+    {IDM_PLAY_PAUSE, TogglePlayPause},
+    {IDM_STOP, StopPlayback},
+    {IDM_PREVIOUS, PlayPreviousEntry},
     {IDM_SHUFFLE, ToggleShuffle},
+    {IDM_REPEAT, CycleRepeatMode},
+    {IDM_SEEK_BACKWARD, [] { SeekByCurrentUnit(-1); }},
+    {IDM_SEEK_FORWARD, [] { SeekByCurrentUnit(+1); }},
+    {IDM_PREV_SEEK_UNIT, [] { CycleSeekUnit(-1); }},
+    {IDM_NEXT_SEEK_UNIT, [] { CycleSeekUnit(+1); }},
+    {IDM_BEGINNING, [] { SeekTo(0); }},
+    {IDM_VOLUME_UP, [] { SetVolume(g_volume + g_volumeStep); }},
+    {IDM_VOLUME_DOWN, [] { SetVolume(g_volume - g_volumeStep); }},
+    {IDM_MUTE, ToggleMute},
+    {IDM_DEVICE_MENU, [] { ShowAudioDeviceMenu(g_mainWindow); }},
+    {IDM_ADD_BOOKMARK, BookmarkPosition},
+    {IDM_TOGGLE_RECORDING, ToggleRecording},
+
+    // Spoken information
+    {IDM_SPEAK_ELAPSED, SpeakElapsedTime},
+    {IDM_SPEAK_REMAINING, SpeakRemainingTime},
+    {IDM_SPEAK_TOTAL, SpeakTotalTime},
+    {IDM_SPEAK_SEEK_UNIT, SpeakSeekUnit},
+    {IDM_SPEAK_NOW_PLAYING, SpeakNowPlaying},
+    {IDM_SPEAK_TITLE, SpeakNowPlaying},
+    {IDM_SPEAK_ARTIST, SpeakArtist},
+    {IDM_SPEAK_ALBUM, SpeakAlbum},
+    {IDM_SPEAK_YEAR, SpeakYear},
+    {IDM_SPEAK_TRACK_NUMBER, SpeakTrackNumber},
+    {IDM_SPEAK_GENRE, SpeakGenre},
+    {IDM_SPEAK_COMMENT, SpeakComment},
+    {IDM_SPEAK_FORMAT, SpeakFormatInfo},
+    {IDM_SPEAK_DURATION, SpeakDuration},
+    {IDM_SPEAK_FILENAME, SpeakFileName},
 
     // Effects
     {IDM_PREV_EFFECT, [] { CycleEffectParameter(-1); }},
-    {IDM_NEXT_EFFECT, [] { CycleEffectParameter(1); }},
-    {IDM_EFFECT_UP, [] { AdjustCurrentEffect(1); }},
+    {IDM_NEXT_EFFECT, [] { CycleEffectParameter(+1); }},
+    {IDM_EFFECT_UP, [] { AdjustCurrentEffect(+1); }},
     {IDM_EFFECT_DOWN, [] { AdjustCurrentEffect(-1); }},
     {IDM_EFFECT_DEFAULT, ResetCurrentEffect},
     {IDM_EFFECT_MIN, SetCurrentEffectToMin},
     {IDM_EFFECT_MAX, SetCurrentEffectToMax},
-    {IDM_TOGGLE_VOLUME, [] { ToggleStreamEffect(kVolume); }},
-    {IDM_TOGGLE_PITCH, [] { ToggleStreamEffect(kPitch); }},
-    {IDM_TOGGLE_TEMPO, [] { ToggleStreamEffect(kTempo); }},
-    {IDM_TOGGLE_RATE, [] { ToggleStreamEffect(kRate); }},
-    {IDM_TOGGLE_REVERB, [] { ToggleDspEffect(kReverbGroup); }},
-    {IDM_TOGGLE_ECHO, [] { ToggleDspEffect(kEchoGroup); }},
-    {IDM_TOGGLE_EQ, [] { ToggleDspEffect(kEqGroup); }},
-    {IDM_TOGGLE_COMPRESSOR, [] { ToggleDspEffect(kCompressorGroup); }},
-    {IDM_TOGGLE_STEREO_WIDTH, [] { ToggleDspEffect(kStereoWidthGroup); }},
-    {IDM_TOGGLE_CENTER_CANCEL, [] { ToggleDspEffect(kCenterCancelGroup); }},
     {IDM_TOGGLE_CONVOLUTION, [] { ToggleDspEffect(kConvolutionGroup); }},
     {IDM_TOGGLE_3D_AUDIO, [] { ToggleDspEffect(kSpatialAudioGroup); }},
     {IDM_PRESET_MENU, [] { ShowEffectPresetMenu(g_mainWindow); }},
     {IDM_PRESET_SAVE, SaveCurrentAsPreset},
 };
 
-// Menus that list things: an item's id is the first one plus its index.
+// `run` gets the command's place in its range.
 struct CommandRange {
     int first;
     int count;
@@ -80,13 +135,20 @@ struct CommandRange {
 };
 
 constexpr CommandRange kCommandRanges[] = {
+    {IDM_TOGGLE_VOLUME, kStreamPropertyCount, ToggleStreamEffect},
+    {IDM_TOGGLE_REVERB, kCenterCancelGroup + 1, ToggleDspEffect},
+    {IDM_SHOW_TAG_FIRST, std::size(kTagViews), ShowTag},
+    {IDM_DEVICE_FIRST, 100, SelectAudioDevice},
+    {IDM_RECENT_FIRST, kMaxRecentFiles, PlayRecentFile},
     {IDM_PRESET_FIRST, kMaxMenuPresets, LoadListedPreset},
     {IDM_PRESET_DELETE_FIRST, kMaxMenuPresets, DeleteListedPreset},
 };
 
 }  // namespace
 
-void RunCommand(int command) {
+void RunCommand(int command, LPARAM argument) {
+    // The end of a file asks with 1 for the next entry to stay paused.
+    if (command == IDM_NEXT) return PlayNextEntry(argument == 0);
     for (const Command& row : kCommands) {
         if (row.id == command) return row.run();
     }

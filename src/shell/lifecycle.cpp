@@ -10,6 +10,13 @@
 #include "core/settings.h"
 #include "core/speech_queue.h"
 #include "effects/parameters.h"
+#include "playback/audio_engine.h"
+#include "playback/recording.h"
+#include "playback/resume.h"
+#include "playback/stream_chain.h"
+#include "resources/ids.h"
+#include "shell/single_instance.h"
+#include "shell/status_bar.h"
 
 namespace {
 
@@ -19,6 +26,7 @@ void CreateChildren(HWND window) {
     const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     HINSTANCE instance = GetModuleHandleW(nullptr);
+    CreateStatusBar(window, instance);
     g_videoArea = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_CLIPSIBLINGS | SS_BLACKRECT, 0, 0, 100, 100,
                                   window, nullptr, instance, nullptr);
 }
@@ -28,21 +36,31 @@ void CreateChildren(HWND window) {
 bool StartUp(HWND window) {
     g_mainWindow = window;
     CreateChildren(window);
+    if (!InitAudioEngine(window)) return false;
     // Without its database the program still runs; what needs one says so when it is used.
     OpenDatabase();
     ResetEffectParameters();
     LoadEffectSettingsAndRecentFiles();
     InitSpeechQueue();
     InstallMainMenu();
+    SetTimer(window, TIMER_STATUS_REFRESH, 250, nullptr);
     g_running = true;
+
+    PlayCommandLineFiles();
+    UpdateStatusBar();
     return true;
 }
 
 void ShutDown() {
     if (!std::exchange(g_running, false)) return;
+    KillTimer(g_mainWindow, TIMER_STATUS_REFRESH);
+    StopRecording();
+    SaveResumePosition(GetOpenMedia());
+    SavePlaybackState();
     SaveSettings();
     CloseDatabase();
     ShutdownLogger();
+    FreeAudioEngine();
     ShutdownSpeechQueue();
     PostQuitMessage(0);
 }

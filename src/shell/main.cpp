@@ -8,6 +8,8 @@
 #include "core/text.h"
 #include "core/translation.h"
 #include "platform/win/handles.h"
+#include "playback/playlist.h"
+#include "playback/resume.h"
 #include "resources/ids.h"
 #include "shell/single_instance.h"
 #include "shell/window_proc.h"
@@ -57,6 +59,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     const win::ComScope com(COINIT_APARTMENTTHREADED);
     InitTranslations();
     LoadSettings();
+    AddCommandLineFiles();
 
     if (!RegisterMainWindowClass(instance)) return FailToStart("Failed to register window class.");
     HWND window = CreateWindowExW(0, kMainWindowClass, kProductTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -65,6 +68,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     if (!window) return FailToStart("Failed to create window.");
     ShowWindow(window, showCommand);
     UpdateWindow(window);
+    if (g_playlist.empty()) RestorePlaybackState();
 
     return RunMessageLoop(instance);
 }

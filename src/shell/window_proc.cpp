@@ -2,9 +2,14 @@
 
 #include "core/main_window.h"
 #include "core/speech_queue.h"
+#include "playback/recording.h"
+#include "playback/stream_chain.h"
+#include "playback/tags.h"
 #include "resources/ids.h"
 #include "shell/commands.h"
 #include "shell/lifecycle.h"
+#include "shell/main_menu.h"
+#include "shell/single_instance.h"
 
 namespace {
 
@@ -21,6 +26,35 @@ void OnSize(HWND window, WPARAM kind) {
     if (kind != SIZE_MINIMIZED) ArrangeChildren(window);
 }
 
+void OnTimer(WPARAM timer) {
+    switch (timer) {
+        case TIMER_STATUS_REFRESH:
+            return UpdateStatusBar();
+        case TIMER_BATCH_OPEN:
+            return OpenPendingFiles();
+    }
+}
+
+// What other threads hand to the UI thread. False for any other message.
+bool OnWorkerMessage(UINT message, WPARAM wParam) {
+    switch (message) {
+        case WM_SPEECH_QUEUE:
+            DrainSpeechQueue();
+            return true;
+        case WM_STREAM_TITLE_CHANGED:
+            OnStreamTitleChanged();
+            UpdateWindowTitle();
+            return true;
+        case WM_STREAM_DOWNLOADED:
+            OnStreamDownloaded();
+            return true;
+        case WM_ENCODER_ENDED:
+            OnEncoderEnded(static_cast<SoundHandle>(wParam));
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -30,15 +64,25 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_DESTROY:
             ShutDown();
             return 0;
+        case WM_ENDSESSION:
+            // When Windows shuts down, no WM_DESTROY follows.
+            if (wParam) DestroyWindow(window);
+            return 0;
         case WM_COMMAND:
-            RunCommand(LOWORD(wParam));
+            RunCommand(LOWORD(wParam), lParam);
             return 0;
         case WM_SIZE:
             OnSize(window, wParam);
             return 0;
-        case WM_SPEECH_QUEUE:
-            DrainSpeechQueue();
+        case WM_TIMER:
+            OnTimer(wParam);
             return 0;
+        case WM_COPYDATA:
+            ReceiveForwardedPath(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+            return TRUE;
+        case WM_INITMENUPOPUP:
+            if (HIWORD(lParam) == 0 && GetMenu(window)) RefreshRecentFilesMenu(GetMenu(window));
+            break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return OnWorkerMessage(message, wParam) ? 0 : DefWindowProcW(window, message, wParam, lParam);
 }
