@@ -1,5 +1,6 @@
 """The program starts, speaks, remembers, and runs once."""
 import re
+import signal
 
 import pytest
 
@@ -34,6 +35,15 @@ def test_speaks_french_as_an_ansi_settings_file_asks(player):
     assert player.menu[0].text == "&Fichier"
     assert player.hear("H") == "Lecture aléatoire activée"
     assert player.restart().ini["Recording"]["Path"] == "C:\\Vidéos"
+
+
+def test_a_burst_of_announcements_is_one_utterance(player, speech):
+    player.start().process.send_signal(signal.SIGSTOP)
+    for _ in range(3):
+        player.command("IDM_SHUFFLE", wait=False)
+    player.process.send_signal(signal.SIGCONT)
+    assert speech.wait() == "Shuffle on, Shuffle off, Shuffle on"
+    speech.assert_silent()
 
 
 def test_an_installed_copy_keeps_its_files_in_the_users_folder(player):
@@ -94,3 +104,23 @@ def test_ytdlp_is_never_taken_from_the_current_folder(player, media):
     assert player.ini["YouTube"]["YtdlpPath"] == ""
     player.start(env={"WINEPATH": win_path(planted.parent)}).exit()
     assert player.ini["YouTube"]["YtdlpPath"] == win_path(planted)
+
+
+def test_without_sound_it_says_so_and_saves_nothing(player):
+    player.start(ini={"Playback": {"Volume": 40}}, env={"PULSE_SERVER": "unix:/nowhere"}, wait=False)
+    assert player.dismiss() == "Failed to initialize BASS audio library."
+    assert player.dismiss("Lirabel") == "Failed to create window."
+    player.wait_exit(1)
+    assert player.ini == {"Playback": {"Volume": "40"}}
+
+
+def test_a_missing_readme_is_reported(player):
+    (player.folder / "docs/readme.txt").unlink(missing_ok=True)
+    player.start().command("IDM_README")
+    assert player.dismiss("Readme").startswith("Could not open readme.txt.")
+
+
+def test_the_text_window(player, media, look):
+    dialog = player.start(media.tone("song.flac", tags={"title": "Radio"})).open("Shift+1")
+    assert dialog["IDC_TEXT_VIEW"].text == "Radio"
+    look.check(dialog, "text", unlabelled=["IDC_TEXT_VIEW"])
