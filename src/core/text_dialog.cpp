@@ -12,12 +12,16 @@ struct TextView {
     const std::wstring& text;
 };
 
+// There is no default button for the field to pass Enter on to.
+bool CloseOnEnter(HWND dialog, KeyPress press) { return press.Is(VK_RETURN) && EndDialog(dialog, IDOK); }
+
 INT_PTR CALLBACK TextDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto* view = GetDialogState<TextView>(dialog, message, lParam);
     if (message == WM_INITDIALOG) {
         TranslateDialog(dialog);
         SetWindowTextW(dialog, view->caption);
         SetControlText(dialog, IDC_TEXT_VIEW, view->text);
+        HandleControlKeys(dialog, IDC_TEXT_VIEW, CloseOnEnter);
         FocusControl(dialog, IDC_TEXT_VIEW);
         SendDlgItemMessageW(dialog, IDC_TEXT_VIEW, EM_SETSEL, 0, -1);
     } else if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {

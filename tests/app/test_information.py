@@ -1,0 +1,63 @@
+"""What the number keys and the chapter unit say."""
+import pytest
+
+TAGS = {"title": "Été 🎵", "artist": "Zoë", "album": "Songs", "date": "1999", "track": "7", "genre": "Jazz", "comment": "Live"}
+CHAPTERS = ";FFMETADATA1\n" + "".join(
+    f"[CHAPTER]\nTIMEBASE=1/1000\nSTART={start}\nEND={end}\ntitle={title}\n"
+    for start, end, title in [(0, 10001, "Début"), (10001, 20000, "Two"), (20000, 30000, "End")])
+
+
+def shown(player, key, caption):
+    dialog = player.open(f"Shift+{key}", caption)
+    text = dialog.focus.text
+    player.press("Enter")
+    dialog.wait_closed()
+    return text
+
+
+@pytest.mark.parametrize("name", ["a.flac", "a.opus", "a.m4a", "a.wma", "a.wv", "a.mp3"])
+def test_tags_are_spoken_from_every_kind(player, media, name):
+    player.start(media.tone(name, tags=TAGS, options=["-id3v2_version", "3"] if name == "a.mp3" else []))
+    assert [player.hear(key) for key in "1234560"] == ["Zoë - Été 🎵", "Artist: Zoë", "Album: Songs", "Year: 1999", "Track: 7",
+                                                       "Genre: Jazz", f"Filename: {name}"]
+    assert player.title == "Lirabel - Zoë - Été 🎵"
+
+
+def test_an_old_tag_the_format_and_the_duration(player, media):
+    sound = media.tone("a.mp3", seconds=65, channels=1, options=["-b:a", "128k", "-id3v2_version", "0"]).read_bytes()
+    fields = [b"Caf\xe9".ljust(30), b"Band".ljust(30), bytes(30), b"1987", b"Note".ljust(29, b"\0"), bytes([3, 32])]
+    player.start(media.write("old.mp3", sound + b"TAG" + b"".join(fields)))
+    assert [player.hear(key) for key in "13456789"] == [
+        "Band - Café", "No album", "Year: 1987", "Track: 3", "Genre: Classical", "Comment: Note", "128 kbps, 44100 Hz, mono",
+        "Duration: 1 minutes, 5 seconds"]
+    assert [shown(player, 2, "Artist"), shown(player, 6, "Genre"), shown(player, 8, "Bitrate"), shown(player, 9, "Duration")] == [
+        "Band", "32", "128 kbps, 44100 Hz, Mono", "1:05"]
+
+
+def test_with_nothing_open_every_question_gets_an_answer(player):
+    player.start()
+    assert {player.hear(key) for key in "0123456789"} == {"Nothing playing"}
+    assert player.status == ["--:-- / --:--", "Vol: 100%", ""]
+    player.command("IDM_LOADED_PLUGINS")
+    loaded, failed = player.dismiss("Loaded Plugins").splitlines()
+    assert loaded.startswith("Loaded: bassflac.dll, bassopus.dll") and failed == "Failed: basscd.dll"
+
+
+def test_layout(player, media, look):
+    look.check(player.start(media.tone(tags={"title": "A long title " * 20})).open("Shift+1"), "text",
+               unlabelled=["IDC_TEXT_VIEW"])
+
+
+@pytest.mark.parametrize("name", ["a.mp3", "a.m4b"])
+def test_the_chapter_unit(player, media, sound, name):
+    plain = media.tone("plain.wav", [300, 500, 700], seconds=10)
+    book = media.ffmpeg(name, "-i", plain, "-i", media.write("chapters.txt", CHAPTERS), "-map_chapters", 1)
+    player.start(book, plain).press("C", "Home")
+    assert [player.hear(key) for key in [".", "Right", "Left", "Left", "Right", "Right"]] == [
+        "1 chapter", "Chapter 2: Two", "Chapter 1: Début", "Beginning", "Chapter 2: Two", "Chapter 3: End"]
+    player.press("X")
+    sound.wait_for_tone(700)
+
+    player.press("B", "Right")
+    player.speech.assert_silent()
+    assert player.hear(".") == "5 seconds"
