@@ -59,8 +59,8 @@ def test_the_keys_change_what_is_heard_and_the_next_track_keeps_it(player, media
     player.start(media.tone("a.wav", 1000, 90), media.tone("b.wav", 800, rate=48000),
                  ini={**QUICK, "DSPEffects": {"ConvolutionIR": win_path(impulse)}, "DSPParams": {"ConvolutionMix": 100}})
     wait_for_level(sound, 0)
-    player.press("Ctrl+1", "Ctrl+7", "]", "]", "]")
-    assert player.hear("Ctrl+Home") == "EQ Mid -15dB"
+    player.press("Ctrl+1", "Ctrl+7", "]", "]", "]", "Ctrl+Home")
+    player.speech.wait("EQ Mid -15dB")
     wait_for_level(sound, -15)
     player.press("Ctrl+7", "Ctrl+0", "Ctrl+End")
     sound.wait_for_silence()
@@ -82,8 +82,7 @@ def test_the_volume_follows_a_square_law(player, media, sound, legacy):
     wait_for_level(sound, -24.1)
     assert player.hear("Up") == "Volume 50%"
     wait_for_level(sound, -12)
-    player.press("Backspace")
-    assert player.hear("Up") == "Volume 125%"
+    says(player, ("Backspace", "Volume 100%"), ("Up", "Volume 125%"))
     wait_for_level(sound, 3.9)
 
 
