@@ -22,16 +22,16 @@ def record(player, sound, seconds=1):
 @pytest.mark.parametrize("number, extension, legacy", [(0, "wav", 0), (1, "mp3", 1), (2, "ogg", 0), (3, "flac", 1)])
 def test_holds_the_effects_and_neither_volume_nor_mute(player, media, sound, folder, number, extension, legacy):
     player.start(media.tone(), ini=settings(folder, Format=number) | {
-        "Playback": {"Volume": 30, "Rate": "1.5"}, "Advanced": {"LegacyVolume": legacy}, "DSPEffects": {"EQ": 1},
+        "Playback": {"Volume": 30, "Pitch": 12}, "Advanced": {"LegacyVolume": legacy}, "DSPEffects": {"EQ": 1},
         "DSPParams": {"EQPreamp": -6}})
-    sound.wait_for_tone(660)
+    sound.wait_for_tone(880)
     assert player.hear("U") == "Muted"
     record(player, sound)
     assert player.hear("R") == "Recording stopped" and "REC" not in player.status[2]
 
     heard = Audio.from_file(folder / f"take.{extension}")
     assert heard.duration >= 0.9
-    assert heard.pitch == pytest.approx(660, rel=0.01)
+    assert heard.pitch == pytest.approx(880, rel=0.01)
     assert heard[0.1:0.8].level == pytest.approx(-21, abs=0.7)
 
 
