@@ -64,11 +64,21 @@ double KitProcessor::GetPosition() const {
 }
 
 void KitProcessor::SetPosition(double seconds) {
+    const SoundHandle output = Get(output_);
+    if (!output) return;
+    // Left playing, the output would ask for audio during the seek, get none, and stall.
+    const std::uint32_t activity = BASS_ChannelIsActive(output);
+    const bool playing = activity == BASS_ACTIVE_PLAYING || activity == BASS_ACTIVE_STALLED;
+    if (playing) BASS_ChannelPause(output);
+    Seek(output, seconds);
+    if (playing) BASS_ChannelPlay(output, false);
+}
+
+void KitProcessor::Seek(SoundHandle output, double seconds) {
     std::unique_lock lock(mutex_);
     if (!SeekChannel(source_, seconds)) return;
     Restart();
     seeking_ = true;
-    const SoundHandle output = output_;
     lock.unlock();
     BASS_ChannelSetPosition(output, 0, BASS_POS_BYTE);
     lock.lock();

@@ -60,6 +60,7 @@ private:
     static std::uint32_t StreamProc(SoundHandle stream, void* buffer, std::uint32_t length, void* user);
     bool Prepare(SoundHandle source, float sampleRate);
     std::uint32_t Fill(std::span<float> buffer);
+    void Seek(SoundHandle output, double seconds);
     void Restart();
     void Set(float& setting, float value);
 
