@@ -1,0 +1,53 @@
+// tempo_speed FILE ALGORITHM PRESET SEMITONES: plays the file at tempo 100 % and prints the seconds of output for each
+// second that the rendering thread computed, decoding included.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/settings.h"
+#include "effects/tempo_processor.h"
+
+namespace {
+
+constexpr float kRate = 44100;
+constexpr double kBytesPerSecond = kRate * 2 * sizeof(float);
+// Only so that the measurement is over sooner: the device's side runs on another thread.
+constexpr float kHurry = 12;
+
+struct Tally {
+    double output_seconds = 0;
+    double processor_seconds = 0;
+};
+
+double Seconds(FILETIME time) { return (time.dwHighDateTime * 0x1p32 + time.dwLowDateTime) / 1e7; }
+
+// Runs on the rendering thread after each block.
+void Count(SoundHandle, SoundHandle, void*, std::uint32_t length, void* user) {
+    Tally& tally = *static_cast<Tally*>(user);
+    FILETIME created, ended, inKernel, inProgram;
+    GetThreadTimes(GetCurrentThread(), &created, &ended, &inKernel, &inProgram);
+    tally.output_seconds += length / kBytesPerSecond;
+    tally.processor_seconds = Seconds(inKernel) + Seconds(inProgram);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 5 || !BASS_Init(-1, kRate)) return 1;
+    g_signalsmithPreset = _wtoi(argv[3]);
+    const auto processor = CreateTempoProcessor(_wtoi(argv[2]));
+    processor->SetTempo(100);
+    processor->SetPitch(_wtoi(argv[4]));
+    const SoundHandle source = BASS_StreamCreateFile(argv[1], BASS_UNICODE | BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT);
+    const SoundHandle output = processor->CreateStream(source, kRate);
+
+    Tally tally;
+    BASS_ChannelSetDSP(output, Count, &tally, 0);
+    BASS_ChannelSetAttribute(output, BASS_ATTRIB_FREQ, kHurry * kRate);
+    if (!BASS_ChannelPlay(output, false)) return 1;
+    while (BASS_ChannelIsActive(output) != BASS_ACTIVE_STOPPED) Sleep(50);
+    BASS_Free();
+    std::printf("%f\n", tally.output_seconds / tally.processor_seconds);
+    return 0;
+}
