@@ -1,0 +1,130 @@
+"""MIDI files through real SoundFonts, heard at the device and compared with the host's fluidsynth."""
+import struct
+import subprocess
+from pathlib import Path
+
+import numpy as np
+import pytest
+
+from stage import Audio, win_path
+
+SF2 = Path("/usr/share/sounds/sf2/TimGM6mb.sf2")
+SF3 = Path("/usr/share/sounds/sf3/MuseScore_General_Lite.sf3")
+PIANO, GUITAR, TRUMPET, FLUTE, DRUMS = 0, 24, 56, 73, 9
+# Every song starts with a rest, and notes are told apart by the rests between them.
+REST = 0.3
+
+
+def midi_file(events):
+    """A format 0 file of (seconds, byte, ...) events; a tick is a millisecond."""
+    track, before = b"", 0
+    for seconds, *message in sorted(events, key=lambda event: event[0]):
+        tick = round(seconds * 1000)
+        delta, before = tick - before, tick
+        track += bytes([delta >> 14 | 0x80, delta >> 7 & 0x7F | 0x80, delta & 0x7F, *message])
+    track += b"\0\xff\x2f\0"
+    return b"MThd" + struct.pack(">IHHH", 6, 0, 1, 500) + b"MTrk" + struct.pack(">I", len(track)) + track
+
+
+def note(start, program, key, velocity=110, channel=0, length=0.4):
+    """A note that is released, rings for 0.1 s and is then silenced."""
+    return [(start, 0xC0 | channel, program), (start, 0x90 | channel, key, velocity),
+            (start + length, 0x80 | channel, key, 0), (start + length + 0.1, 0xB0 | channel, 120, 0)]
+
+
+def bend_down(start, semitones, channel=0):
+    controls = [(101, 0), (100, 0), (6, semitones)]
+    return [(start, 0xB0 | channel, *control) for control in controls] + [(start, 0xE0 | channel, 0, 0)]
+
+
+TUNE = [*note(0.3, PIANO, 69), *note(1.1, GUITAR, 64, velocity=70), *note(1.9, 0, 56, channel=DRUMS),
+        (2.6, 0xB0, 7, 127), *note(2.7, TRUMPET, 72), *bend_down(3.4, 3), *note(3.5, FLUTE, 81),
+        (3.7, 0xB0, 11, 70)]
+TUNE_NOTES = 5
+
+
+def settings(font, **midi):
+    return {"MIDI": {"SoundFont": win_path(font), **midi}}
+
+
+def onsets(audio):
+    return [audio.onset, *(start + length for start, length in audio.gaps(REST * 0.8))]
+
+
+def record(player, media, sound, name, events, ini):
+    """Plays the events and then a long tone, which must reach the device at its pitch. Returns the player's own
+    recording of the events, which unlike the device's has no drop-outs on a busy machine."""
+    end = max(seconds for seconds, *_ in events) + REST
+    song = media.write(name, midi_file(events + note(end, FLUTE, 88, channel=1, length=100)))
+    recording = media.folder / "heard.wav"
+    recording.unlink(missing_ok=True)
+    player.start(song, ini={**ini, "Recording": {"Path": win_path(media.folder), "Template": recording.stem}})
+    player.press("C", "Home")
+    sound.wait_for_silence()
+    player.press("R", "X")
+    sound.wait_for_tone(1318.5, tolerance=0.01)
+    player.exit()
+    return Audio.from_file(recording)[:end - REST / 2]
+
+
+def contour(audio):
+    """The level of each 50 ms."""
+    return np.array([audio[start:start + 0.05].level for start in np.arange(0, 0.5, 0.05)])
+
+
+@pytest.mark.parametrize("name, font, sinc", [("tune.mid", SF2, False), ("tune.kar", SF3, True)], ids=["sf2", "sf3-sinc"])
+def test_pitch_timing_and_loudness_match_fluidsynth(player, media, sound, name, font, sinc):
+    song = media.write("reference.mid", midi_file(TUNE))
+    rendered = media.folder / "reference.wav"
+    # Without reverb and chorus, and with the gain at which it is as loud as the player.
+    subprocess.run(["fluidsynth", "-niq", "-R0", "-C0", "-g0.6", "-r44100", "-Ofloat", "-F", rendered, font, song], check=True)
+    reference = Audio.from_file(rendered)
+    heard = record(player, media, sound, name, TUNE, settings(font, SincInterp=sinc))
+
+    assert len(onsets(heard)) == len(onsets(reference)) == TUNE_NOTES
+    pairs = [(heard[a:a + 0.5], reference[b:b + 0.5]) for a, b in zip(onsets(heard), onsets(reference))]
+    cents = np.abs([1200 * np.log2(ours.pitch / theirs.pitch) for ours, theirs in pairs])
+    levels = np.abs([ours.level - theirs.level for ours, theirs in pairs])
+    intervals = np.abs(np.diff(onsets(heard)) - np.diff(onsets(reference)))
+    audible = [contour(theirs) > -55 for _, theirs in pairs]
+    contours = np.array([np.abs(contour(a) - contour(b))[kept].mean() for (a, b), kept in zip(pairs, audible)])
+    print(f"differences: {cents=} {levels=} dB, {intervals=} s, {contours=} dB")
+    assert cents.max() < 5
+    assert levels.max() < 1
+    assert intervals.max() < 0.005
+    assert contours.max() < 1
+
+
+def test_sinc_interpolation_cleans_a_sample_played_far_too_low(player, media, sound):
+    open_hi_hat = 46
+    events = bend_down(0, 24, DRUMS) + note(REST, 0, open_hi_hat, channel=DRUMS)
+
+    def share_of_images(sinc):
+        heard = record(player, media, sound, "hat.mid", events, settings(SF3, SincInterp=sinc)).samples[:, 0]
+        power = np.abs(np.fft.rfft(heard * np.hanning(len(heard)))) ** 2
+        # Two octaves down, the sample itself has nothing above an eighth of the rate.
+        return power[len(power) // 3:].sum() / power.sum()
+
+    assert share_of_images(True) < share_of_images(False) / 100
+
+
+def test_length_seeking_and_the_voice_limit(player, media, sound):
+    # With one voice the soft A gives way to the E. The seek lands in the middle of the last note.
+    events = [*note(REST, FLUTE, 69, length=50), *note(REST + 0.1, FLUTE, 76, velocity=60, length=50),
+              *bend_down(59, 12), *note(59, FLUTE, 93, length=141)]
+    player.start(media.write("long.mid", midi_file(events)), ini=settings(SF2, MaxVoices=1))
+    sound.wait_for_tone(659)
+    assert player.hear("Ctrl+Shift+T") == "3:20"
+    player.press(*["Right"] * 14)
+    sound.wait_for_tone(880)
+
+
+@pytest.mark.parametrize("font_size, song_size, reason", [
+    (100_000, None, "Required codec is not available."),
+    (None, 20, "Unsupported file format."),
+], ids=["cut-font", "cut-song"])
+def test_what_cannot_be_played_is_reported(player, media, font_size, song_size, reason):
+    font = media.write("font.sf2", SF2.read_bytes()[:font_size])
+    player.start(media.write("song.mid", midi_file(TUNE)[:song_size]), ini=settings(font), wait=False)
+    assert player.dismiss().endswith(reason)
+    player.wait_ready()
