@@ -2,18 +2,12 @@
 
 #include "core/text.h"
 
-namespace {
-
-constexpr LONGLONG kLargestTextFile = 256 << 20;
-
-}  // namespace
-
-std::optional<std::string> ReadWholeFile(const std::wstring& path) {
+std::optional<std::string> ReadWholeFile(const std::wstring& path, std::uint32_t maxBytes) {
     const auto file =
         win::OwnIfValid(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size;
-    if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargestTextFile) return std::nullopt;
+    if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > maxBytes) return std::nullopt;
 
     std::string bytes(size.LowPart, '\0');
     DWORD read = 0;

@@ -8,8 +8,8 @@
 
 #include "platform/win/handles.h"
 
-// For text files: none when it cannot be read, or is far larger than any playlist or settings file.
-std::optional<std::string> ReadWholeFile(const std::wstring& path);
+// For text files: none when it cannot be read, or is larger than `maxBytes`.
+std::optional<std::string> ReadWholeFile(const std::wstring& path, std::uint32_t maxBytes = 256 << 20);
 std::wstring AnsiToWide(std::string_view text);
 // UTF-8 when the bytes are valid as such, else the system's code page.
 std::wstring DecodeUtf8OrAnsi(std::string_view text);

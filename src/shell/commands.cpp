@@ -11,6 +11,7 @@
 #include "effects/commands.h"
 #include "effects/parameters.h"
 #include "effects/preset_menu.h"
+#include "online/podcasts/podcasts_dialog.h"
 #include "playback/audio_engine.h"
 #include "playback/playlist.h"
 #include "playback/playlist_input.h"
@@ -72,6 +73,7 @@ constexpr Command kCommands[] = {
     // File and help
     {IDM_OPEN_FILE, ShowOpenFileDialog},
     {IDM_ADD_FOLDER, AddFolderToPlaylist},
+    {IDM_PODCASTS, ShowPodcastsDialog},
     {IDM_EXIT, Exit},
     {IDM_README, OpenReadme},
     {IDM_LOADED_PLUGINS, ShowPluginReport},

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/translation.h"
+#include "online/downloads/download_manager.h"
 #include "platform/win/handles.h"
 #include "playback/playlist.h"
 #include "playback/resume.h"
@@ -70,5 +71,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     UpdateWindow(window);
     if (g_playlist.empty()) RestorePlaybackState();
 
-    return RunMessageLoop(instance);
+    const int exitCode = RunMessageLoop(instance);
+    GetDownloadManager().ShutdownDownloadManager();
+    return exitCode;
 }

@@ -2,6 +2,7 @@
 
 #include "core/main_window.h"
 #include "core/speech_queue.h"
+#include "online/downloads/download_manager.h"
 #include "playback/recording.h"
 #include "playback/stream_chain.h"
 #include "playback/tags.h"
@@ -36,8 +37,11 @@ void OnTimer(WPARAM timer) {
 }
 
 // What other threads hand to the UI thread. False for any other message.
-bool OnWorkerMessage(UINT message, WPARAM wParam) {
+bool OnWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_DOWNLOAD_FINISHED:
+            GetDownloadManager().HandleDownloadFinished(static_cast<int>(wParam), lParam != 0);
+            return true;
         case WM_SPEECH_QUEUE:
             DrainSpeechQueue();
             return true;
@@ -84,5 +88,5 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             if (HIWORD(lParam) == 0 && GetMenu(window)) RefreshRecentFilesMenu(GetMenu(window));
             break;
     }
-    return OnWorkerMessage(message, wParam) ? 0 : DefWindowProcW(window, message, wParam, lParam);
+    return OnWorkerMessage(message, wParam, lParam) ? 0 : DefWindowProcW(window, message, wParam, lParam);
 }

@@ -270,6 +270,8 @@ constexpr TranslationRow kRows[] = {
     {"Podcasts", L"Podcasts"},
     {"&Subscriptions:", L"&Abonnements :"},
     {"&Episodes:", L"É&pisodes :"},
+    {"Description:", L"Description :"},
+    {"Results:", L"Résultats :"},
     {"Enter = load/play, Delete = unsubscribe, F5 = refresh, Escape = close",
      L"Entrée = charger/lire, Suppr = se désabonner, F5 = actualiser, Échap = fermer"},
     {"Download &All", L"T&out télécharger"},

@@ -148,6 +148,7 @@ constexpr TranslationRow kRows[] = {
     {"Add Podcast", L"Ajouter un podcast"},
     {"Unsubscribe from \"", L"Se désabonner de \""},
     {"Unsubscribe", L"Se désabonner"},
+    {"Failed to unsubscribe", L"Impossible de supprimer l'abonnement"},
     {"Unsubscribed", L"Abonnement supprimé"},
     {"Subscriptions", L"Abonnements"},
     {"Playing", L"Lecture"},

@@ -1,0 +1,140 @@
+#include "online/podcasts/markup.h"
+
+#include <cwchar>
+
+#include "core/text.h"
+
+namespace {
+
+constexpr auto kNone = std::wstring_view::npos;
+
+struct Reference {
+    std::size_t length;  // 0: there is none
+    wchar_t character;
+};
+
+// Replaces each reference that `read` finds at an ampersand. The scan goes on at the replacement, which may begin
+// another reference.
+template <typename Reader>
+void DecodeReferences(std::wstring& text, Reader read) {
+    std::size_t kept = text.find(L'&');
+    if (kept == kNone) return;
+    for (std::size_t at = kept; at < text.size();) {
+        const Reference reference = text[at] == L'&' ? read(std::wstring_view(text).substr(at)) : Reference{};
+        if (reference.length == 0) {
+            text[kept++] = text[at++];
+        } else {
+            at += reference.length - 1;
+            text[at] = reference.character;
+        }
+    }
+    text.resize(kept);
+}
+
+void DecodeEntity(std::wstring& text, std::wstring_view entity, wchar_t character) {
+    DecodeReferences(text, [&](std::wstring_view rest) {
+        return Reference{rest.starts_with(entity) ? entity.size() : 0, character};
+    });
+}
+
+void DecodeDelimiters(std::wstring& text) {
+    DecodeEntity(text, L"&amp;", L'&');
+    DecodeEntity(text, L"&lt;", L'<');
+    DecodeEntity(text, L"&gt;", L'>');
+    DecodeEntity(text, L"&quot;", L'"');
+    DecodeEntity(text, L"&apos;", L'\'');
+}
+
+Reference ReadNumericReference(std::wstring_view rest) {
+    constexpr std::size_t kLongest = 8;
+    const auto end = rest.substr(0, kLongest).find(L';');
+    if (!rest.starts_with(L"&#") || end == kNone) return {};
+    const std::wstring number(rest.substr(2, end - 2));
+    const bool hexadecimal = StartsWithNoCase(number, L"x");
+    const long value = std::wcstol(number.c_str() + hexadecimal, nullptr, hexadecimal ? 16 : 10);
+    if (value < 1 || value > 0xFFFF) return {};
+    return {end + 1, static_cast<wchar_t>(value)};
+}
+
+std::wstring_view UnwrapCdata(std::wstring_view content) {
+    constexpr std::wstring_view kOpen = L"<![CDATA[";
+    const auto open = content.find(kOpen);
+    if (open == kNone) return content;
+    const auto inner = content.substr(open + kOpen.size());
+    const auto close = inner.rfind(L"]]>");
+    return close == kNone ? content : inner.substr(0, close);
+}
+
+// A tag runs from `start` to the next ">". One that never ends stays as text.
+std::wstring ReplaceTags(std::wstring_view html, std::wstring_view start, std::wstring_view replacement) {
+    std::wstring text;
+    text.reserve(html.size());
+    for (auto open = html.find(start); open != kNone; open = html.find(start)) {
+        const auto close = html.find(L'>', open);
+        if (close == kNone) break;
+        text.append(html.substr(0, open)).append(replacement);
+        html.remove_prefix(close + 1);
+    }
+    return text.append(html);
+}
+
+std::wstring TidyLineEnds(std::wstring_view text) {
+    std::wstring tidy;
+    int lineFeeds = 0;
+    for (const wchar_t c : text) {
+        lineFeeds = c == L'\n' ? lineFeeds + 1 : 0;
+        if (lineFeeds > 2) continue;
+        if (c == L'\n' && !tidy.ends_with(L'\r')) tidy += L'\r';
+        tidy += c;
+    }
+    return tidy;
+}
+
+}  // namespace
+
+std::optional<std::wstring_view> FindBetween(std::wstring_view text, std::wstring_view open, std::wstring_view close) {
+    const auto start = text.find(open);
+    if (start == kNone) return std::nullopt;
+    text.remove_prefix(start + open.size());
+    const auto end = text.find(close);
+    if (end == kNone) return std::nullopt;
+    return text.substr(0, end);
+}
+
+std::wstring DecodeXmlEntities(std::wstring_view text) {
+    std::wstring decoded(text);
+    DecodeDelimiters(decoded);
+    DecodeEntity(decoded, L"&nbsp;", L' ');
+    DecodeReferences(decoded, ReadNumericReference);
+    return decoded;
+}
+
+std::wstring FindXmlElementText(std::wstring_view text, std::wstring_view tag) {
+    const std::wstring name(tag);
+    const auto start = text.find(L"<" + name);
+    if (start == kNone) return {};
+    const auto content = FindBetween(text.substr(start), L">", L"</" + name + L">");
+    return content ? DecodeXmlEntities(UnwrapCdata(*content)) : L"";
+}
+
+std::wstring FindXmlAttribute(std::wstring_view text, std::wstring_view name) {
+    for (const wchar_t* quote : {L"\"", L"'"}) {
+        const std::wstring open = std::wstring(name) + L"=" + quote;
+        if (text.find(open) != kNone) return DecodeXmlEntities(FindBetween(text, open, quote).value_or(L""));
+    }
+    return {};
+}
+
+std::wstring StripHtml(std::wstring_view html) {
+    std::wstring text = ReplaceTags(html, L"<", L"");
+    DecodeEntity(text, L"&nbsp;", L' ');
+    DecodeDelimiters(text);
+    return text;
+}
+
+std::wstring HtmlToPlainText(std::wstring_view html) {
+    std::wstring text = ReplaceTags(html, L"<br", L"\n");
+    text = StripHtml(ReplaceAll(ReplaceAll(text, L"</p>", L"\n\n"), L"</div>", L"\n"));
+    DecodeEntity(text, L"&#39;", L'\'');
+    return TidyLineEnds(text);
+}
