@@ -14,6 +14,7 @@ namespace {
 
 constexpr wchar_t kUserAgent[] = L"Lirabel/1.0";
 constexpr auto kLongestTextTransfer = std::chrono::minutes(2);
+constexpr int kMostRedirects = 20;
 
 struct UrlParts {
     bool secure;
@@ -67,17 +68,50 @@ std::optional<std::uint64_t> QueryNumber(HINTERNET request, DWORD header) {
     return std::wcstoull(text, nullptr, 10);
 }
 
+// Where an answer to `url` sends its reader; none when it is no redirect.
+std::optional<std::wstring> QueryRedirect(HINTERNET request, std::uint32_t status, const std::wstring& url) {
+    constexpr DWORD kLongestUrl = 16384;
+    if (status / 100 != 3) return std::nullopt;
+    std::string header(kLongestUrl, '\0');
+    DWORD size = kLongestUrl;
+    if (!HttpQueryInfoA(request, HTTP_QUERY_LOCATION, header.data(), &size, nullptr)) return std::nullopt;
+    const std::wstring location = Utf8ToWide(header);
+    if (IsWebUrl(location)) return location;
+
+    std::wstring combined(kLongestUrl, L'\0');
+    size = kLongestUrl;
+    if (!InternetCombineUrlW(url.c_str(), location.c_str(), combined.data(), &size, ICU_NO_ENCODE)) return std::nullopt;
+    return combined.substr(0, size);
+}
+
+// A login follows a redirect only to the same host, and never from https to http.
+bool MayCarryLogin(const std::wstring& fromUrl, const std::wstring& toUrl) {
+    const auto from = SplitUrl(fromUrl);
+    const auto to = SplitUrl(toUrl);
+    return from && to && EqualsNoCase(from->host, to->host) && (to->secure || !from->secure);
+}
+
 }  // namespace
 
 void HttpResponse::Closer::operator()(void* handle) const { InternetCloseHandle(handle); }
 
-HttpResponse::HttpResponse(const std::wstring& url, const HttpOptions& options) : cancel_(options.cancel) {
-    if (Send(url, options)) {
-        status_ = static_cast<std::uint32_t>(QueryNumber(request_.get(), HTTP_QUERY_STATUS_CODE).value_or(0));
-        announced_length_ = QueryNumber(request_.get(), HTTP_QUERY_CONTENT_LENGTH);
-    } else {
-        NoteFailure();
+// Redirects are followed here and not by WinINet, which leaves it open how far it goes and who is given the login.
+HttpResponse::HttpResponse(std::wstring url, HttpOptions options) : cancel_(options.cancel) {
+    for (int redirects = 0; Send(url, options); ++redirects) {
+        const auto status = static_cast<std::uint32_t>(QueryNumber(request_.get(), HTTP_QUERY_STATUS_CODE).value_or(0));
+        const auto next = QueryRedirect(request_.get(), status, url);
+        if (!next || redirects == kMostRedirects) {
+            status_ = status;
+            announced_length_ = QueryNumber(request_.get(), HTTP_QUERY_CONTENT_LENGTH);
+            if (next) error_ = ERROR_HTTP_REDIRECT_FAILED;
+            return;
+        }
+        if (!MayCarryLogin(url, *next)) options.user = options.password = L"";
+        url = *next;
+        request_.reset();
+        connection_.reset();
     }
+    NoteFailure();
 }
 
 void HttpResponse::NoteFailure() {
@@ -98,8 +132,8 @@ bool HttpResponse::Send(const std::wstring& url, const HttpOptions& options) {
         NullIfEmpty(hasLogin ? options.password : parts->password), INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection_) return false;
 
-    const DWORD flags =
-        INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | (parts->secure ? INTERNET_FLAG_SECURE : 0);
+    const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT |
+                        (parts->secure ? INTERNET_FLAG_SECURE : 0);
     request_.reset(
         HttpOpenRequestW(connection_.get(), L"GET", parts->target.c_str(), nullptr, nullptr, nullptr, flags, 0));
     if (!request_) return false;

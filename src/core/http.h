@@ -22,7 +22,7 @@ struct HttpOptions {
 class HttpResponse {
 public:
     // Sends the request, follows redirects and waits for the headers.
-    explicit HttpResponse(const std::wstring& url, const HttpOptions& options = {});
+    explicit HttpResponse(std::wstring url, HttpOptions options = {});
 
     // 0 when no answer arrived. An error page is read like any other body.
     std::uint32_t Status() const { return status_; }
