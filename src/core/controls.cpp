@@ -13,6 +13,10 @@ int Send(HWND dialog, int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0
     return static_cast<int>(SendDlgItemMessageW(dialog, id, message, wParam, lParam));
 }
 
+bool IsMultipleSelectionList(HWND dialog, int id) {
+    return GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL);
+}
+
 void MoveFocusOff(HWND dialog, HWND control) {
     HWND focus = GetFocus();
     if (focus == control || IsChild(control, focus)) SendMessageW(dialog, WM_NEXTDLGCTL, 0, FALSE);
@@ -79,7 +83,8 @@ void FillListBox(HWND dialog, int id, const std::vector<std::wstring>& rows) {
 }
 
 int GetListSelection(HWND dialog, int id) {
-    return Send(dialog, id, LB_GETCOUNT) > 0 ? Send(dialog, id, LB_GETCURSEL) : -1;
+    if (Send(dialog, id, LB_GETCOUNT) <= 0) return -1;
+    return Send(dialog, id, IsMultipleSelectionList(dialog, id) ? LB_GETCARETINDEX : LB_GETCURSEL);
 }
 
 std::vector<int> GetSelectedRows(HWND dialog, int id) {
@@ -91,7 +96,7 @@ std::vector<int> GetSelectedRows(HWND dialog, int id) {
 void SelectListRow(HWND dialog, int id, int row) {
     row = std::min(row, Send(dialog, id, LB_GETCOUNT) - 1);
     if (row < 0) return;
-    if (!(GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL))) {
+    if (!IsMultipleSelectionList(dialog, id)) {
         Send(dialog, id, LB_SETCURSEL, row);
         return;
     }

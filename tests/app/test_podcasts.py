@@ -236,6 +236,10 @@ def test_a_login_serves_one_request_on_the_urls_own_port_and_is_kept_nowhere(pla
     speech.wait("Failed to fetch feed")
     report = read_report(player, "Podcast Fetch Failed")
     assert "HTTP status: 401" in report and "s3cre" not in report
+    stranger = web.route("https://stranger.example/", protected)
+    add_url(player, web.route("/away", lambda request: request.redirect(stranger)), "me", "s3cret")
+    assert "HTTP status: 401" in read_report(player, "Podcast Fetch Failed")
+    url = web.route("/old/feed", lambda request: request.redirect("../members.xml", 308))
     add_url(player, f" {url} ", "me", "s3cret")
     speech.wait("Podcast added")
     player.press("Escape")
@@ -265,7 +269,7 @@ def test_bad_feeds_end_in_a_report(player, web, speech):
         web.route(site + "cut", cut): r"Bytes received: 29\r\n<item> tags in XML: 1",
         web.route(site + "latin", "<item>é</item>".encode("latin-1")): "<item>\ufffd</item>$",
         web.route(site + "endless", endless): r":\r\nx{400}$",
-        web.route(site + "loop", lambda request: request.redirect(site + "loop")): r"Bytes received: 0",
+        web.route(site + "loop", lambda request: request.redirect("loop")): r"status: 302\r\nNetwork error: 12156",
         "http://127.0.0.1:1/dead": r"status: \(not reached\)\r\nNetwork error: 12\d+",
         "HTTPS://bad.example/page": r"\(not reached\)\r\nError: Unsupported URL scheme \(expected http:// or https://\)",
     }
@@ -291,12 +295,12 @@ def test_only_whole_episodes_are_saved_and_the_summary_is_true(player, web, spee
     for file, answer in answers.items():
         web.route(AUDIO + file, answer)
     web.route(AUDIO + "error.mp3", "<html>Not here</html>", 404)
-    open_episodes(player, web, item("Why?", "good.m4a"), item("Cut", "cut.mp3"), item("Empty", "empty.mp3"),
-                  item("CON", "moved"), item("con", "error.mp3"), name="../A: Show",
-                  Downloads={"Path": win_path(downloads), "OrganizeByFeed": 1})
+    dialog = open_episodes(player, web, item("Why?", "good.m4a"), item("Cut", "cut.mp3"), item("Empty", "empty.mp3"),
+                           item("CON", "moved"), item("con", "error.mp3"), name="../A: Show",
+                           Downloads={"Path": win_path(downloads), "OrganizeByFeed": 1})
     player.hear("Alt+D", "Download complete")
     player.hear("Alt+D", "All selected episodes already downloaded")
-    player.press("Down")
+    dialog["IDC_PODCAST_EPISODES"].select(1)
     player.hear("Alt+D", "Download failed")
     player.hear("Alt+A", "1 complete, 3 failed")
     assert any("Downloading 4 episodes, 1 skipped" in text for text in speech.said)
@@ -321,7 +325,8 @@ def test_three_download_at_once_a_later_request_hides_no_failure_and_exit_cleans
 
     web.route(AUDIO + "*", trickle)
     web.route(AUDIO + "0.mp3", lambda request: released[0].wait(30) and request.reply(status=500))
-    open_episodes(player, web, *(item(f"E{n}", f"{n}.mp3") for n in range(6)), Downloads={"Path": win_path(downloads)})
+    episodes = open_episodes(player, web, *(item(f"E{n}", f"{n}.mp3") for n in range(6)),
+                             Downloads={"Path": win_path(downloads)})["IDC_PODCAST_EPISODES"]
 
     def requested():
         return sorted(request.path[1] for request in web.requests_to(AUDIO + "*"))
@@ -334,14 +339,15 @@ def test_three_download_at_once_a_later_request_hides_no_failure_and_exit_cleans
     assert requested() == ["0", "1", "2"]
     released[0].set()
     wait_for(requested, ["0", "1", "2", "3"])
-    player.press("Down")
+    episodes.select(4)
     player.hear("Alt+D", "Downloading")
     for event in released[:5]:
         event.set()
     speech.wait("4 complete, 1 failed")
     assert requested() == ["0", "1", "2", "3", "4"]
 
-    player.press("Down", "Alt+D")
+    episodes.select(5)
+    player.press("Alt+D")
     wait_until(lambda: len(files_in(downloads)) == 5, "the partial file")
     player.press("Escape")
     player.exit()
