@@ -21,11 +21,11 @@ BUSY_MS = 5000
 
 
 @contextlib.contextmanager
-def until_reached(hands, window, mark):
-    """On leaving, waits until the probe reports `mark` (a released key, or 0) or the window's thread ends."""
+def until_reached(hands, thread_id, mark):
+    """On leaving, waits until the probe reports `mark` (a released key, or 0) or that thread ends."""
     kernel = hands.kernel32
     event = kernel.CreateEventW(None, False, False, f"StageReached{mark}")
-    thread = kernel.OpenThread(SYNCHRONIZE, False, hands.user32.GetWindowThreadProcessId(window, None))
+    thread = kernel.OpenThread(SYNCHRONIZE, False, thread_id)
     yield
     if thread:
         kernel.WaitForMultipleObjects(2, struct.pack("QQ", event, thread), False, BUSY_MS)
@@ -55,5 +55,6 @@ class Keyboard:
         inputs = b"".join(struct.pack("I4xHHI24x", 1, *event) for event in events)
         user = self._hands.user32
         front = user.GetForegroundWindow()
-        with until_reached(self._hands, front if wait and front != user.GetDesktopWindow() else 0, last_released):
+        thread = user.GetWindowThreadProcessId(front, None) if wait and front != user.GetDesktopWindow() else 0
+        with until_reached(self._hands, thread, last_released):
             user.SendInput(len(events), inputs, len(inputs) // len(events))

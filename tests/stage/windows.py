@@ -82,11 +82,11 @@ class Window:
 
     def post(self, message, wparam=0, lparam=0, wait=True):
         """Posts, and waits until the message has been dealt with or has opened a dialog."""
-        with until_reached(self.desktop.hands, self.handle if wait else 0, 0):
-            # The mark goes to the thread, as the message may destroy the window.
-            thread = self._user.GetWindowThreadProcessId(self.handle, None)
-            assert self._user.PostMessageW(self.handle, message, wparam, lparam), "the window is gone"
-            if wait:
+        thread = self._user.GetWindowThreadProcessId(self.handle, None)
+        assert self._user.PostMessageW(self.handle, message, wparam, lparam), "the window is gone"
+        # The second mark comes after what the message has posted in its turn, such as speech.
+        for _ in range(2 if wait else 0):
+            with until_reached(self.desktop.hands, thread, 0):
                 self._user.PostThreadMessageW(thread, WM_NULL, PROBE_MARK, 0)
 
     def command(self, command, lparam=0, wait=True):

@@ -101,10 +101,8 @@ HWND FindHostWindow() {
     return host;
 }
 
-}  // namespace
-
-HWND PrepareNarratorWindow() {
-    if (!win::Handle(OpenMutexW(SYNCHRONIZE, FALSE, L"NarratorRunning")) || !GetAutomation().usable) return nullptr;
+// The window that raises the notifications, created when it is first needed.
+HWND GetNotifyingWindow() {
     const HWND host = FindHostWindow();
     if (!host) return nullptr;
     constexpr wchar_t kClassName[] = L"SpeechNotifications";
@@ -119,7 +117,13 @@ HWND PrepareNarratorWindow() {
                            windowClass.hInstance, nullptr);
 }
 
-void TellNarrator(HWND window, const Request& request) {
+}  // namespace
+
+void TellNarrator(const Request& request) {
+    if (!win::Handle(OpenMutexW(SYNCHRONIZE, FALSE, L"NarratorRunning")) || !GetAutomation().usable) return;
+    const HWND window = GetNotifyingWindow();
+    if (!window) return;
+
     // An empty notification that replaces the earlier ones is the only way to stop.
     const ComText text(SysAllocString(request.text.c_str()));
     const ComText activity(SysAllocString(L"Announcement"));

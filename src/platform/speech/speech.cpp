@@ -3,7 +3,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -17,68 +16,59 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A reader that comes back from a hang is not told what has long stopped being true.
+// A reader that takes longer counts as hung, and is not waited for again until it has caught up.
+constexpr std::chrono::milliseconds kPatience{500};
+// When it comes back, it is not told what has long stopped being true.
 constexpr std::chrono::seconds kStaleAfter{5};
-constexpr std::chrono::milliseconds kExitWait{500};
 
-struct Letter {
-    Request request;
-    HWND narrator_window;
-    Clock::time_point posted;
-};
-
-// Shared with the delivery thread, which outlives everything else when a reader hangs.
-struct Mailbox {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<Letter> letters;  // The front one stays here until it has been delivered.
-};
-
-void Deliver(const Letter& letter) {
-    if (Clock::now() - letter.posted > kStaleAfter) return;
-    if (TellNvda(letter.request) || TellJaws(letter.request)) return;
-    if (letter.narrator_window) TellNarrator(letter.narrator_window, letter.request);
-}
-
-[[noreturn]] void DeliverForever(const std::shared_ptr<Mailbox>& mailbox) {
-    const win::ComScope com(COINIT_APARTMENTTHREADED);
-    std::unique_lock lock(mailbox->mutex);
-    for (;;) {
-        mailbox->changed.wait(lock, [&] { return !mailbox->letters.empty(); });
-        const Letter letter = mailbox->letters.front();
-        lock.unlock();
-        Deliver(letter);
-        lock.lock();
-        mailbox->letters.pop_front();
-        mailbox->changed.notify_all();
-    }
-}
-
+// Makes the calls into NVDA and JAWS on a thread of its own, where they can hang without harm.
 class Courier {
 public:
-    Courier() { std::thread(DeliverForever, mailbox_).detach(); }
+    Courier() { std::thread(&Courier::DeliverForever, this).detach(); }
 
-    // Gives the program's last Stop a moment to arrive.
-    ~Courier() {
-        std::unique_lock lock(mailbox_->mutex);
-        mailbox_->changed.wait_for(lock, kExitWait, [this] { return mailbox_->letters.empty(); });
-    }
-
-    void Post(Letter letter) {
-        const std::lock_guard lock(mailbox_->mutex);
-        mailbox_->letters.push_back(std::move(letter));
-        mailbox_->changed.notify_all();
+    // False when neither reader runs.
+    bool Tell(const Request& request) {
+        std::unique_lock lock(mutex_);
+        const bool hung = !letters_.empty();
+        letters_.push_back({request, Clock::now()});
+        changed_.notify_all();
+        return hung || !changed_.wait_for(lock, kPatience, [this] { return letters_.empty(); }) || last_taken_;
     }
 
 private:
-    std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
+    struct Letter {
+        Request request;
+        Clock::time_point posted;
+    };
+
+    [[noreturn]] void DeliverForever() {
+        const win::ComScope com(COINIT_APARTMENTTHREADED);
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return !letters_.empty(); });
+            const auto [request, posted] = letters_.front();
+            lock.unlock();
+            const bool taken = Clock::now() - posted < kStaleAfter && (TellNvda(request) || TellJaws(request));
+            lock.lock();
+            last_taken_ = taken;
+            letters_.pop_front();
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Letter> letters_;  // The front one stays here until it has been delivered.
+    bool last_taken_ = false;
 };
 
 }  // namespace
 
 void Say(const wchar_t* text, bool interrupt) {
-    static Courier courier;
-    courier.Post({{text, interrupt}, PrepareNarratorWindow(), Clock::now()});
+    // Never destroyed: its thread may be stuck in a reader while the process ends.
+    static Courier& courier = *new Courier;
+    const Request request = {text, interrupt};
+    if (!courier.Tell(request)) TellNarrator(request);
 }
 
 void Stop() { Say(L"", true); }
