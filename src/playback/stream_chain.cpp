@@ -153,6 +153,7 @@ bool OpenMediaUrl(const std::wstring& url, bool quiet, Start start) {
 void CloseAudioChain() {
     SaveResumePosition(g_openMedia);
     StopRecording();
+    BASS_ChannelStop(g_outputStream);  // first, or it could be heard for a moment without its volume
     RemoveAllEffects();
     ReleaseTempoProcessor();
     if (g_sourceStream) BASS_StreamFree(g_sourceStream);

@@ -1,7 +1,5 @@
 """One copy of the shipped program in a folder of its own, and the process that runs it."""
 import contextlib
-import os
-import re
 import shutil
 import sqlite3
 import struct
@@ -12,6 +10,7 @@ from .hands import Buffer, CallFailed
 from .ini import read_ini, update_ini
 from .menus import read_menu
 from .paths import DIST, PROGRAMS
+from .processes import cpu_seconds, status_field
 from .waiting import TIMEOUT, matches, wait_until
 from .windows import WM_CLOSE, WM_NULL
 
@@ -213,16 +212,9 @@ class Player:
 
     # Resources
 
-    def _status_field(self, name):
-        return int(re.search(rf"{name}:\s+(\d+)", Path(f"/proc/{self.process.pid}/status").read_text())[1])
-
-    threads = property(lambda self: self._status_field("Threads"))
-    memory = property(lambda self: self._status_field("VmRSS") * 1024, doc="Resident bytes.")
-
-    @property
-    def cpu_seconds(self):
-        fields = Path(f"/proc/{self.process.pid}/stat").read_text().rpartition(")")[2].split()
-        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    threads = property(lambda self: status_field(self.process, "Threads"))
+    memory = property(lambda self: status_field(self.process, "VmRSS") * 1024, doc="Resident bytes.")
+    cpu_seconds = property(lambda self: cpu_seconds(self.process))
 
     @property
     def handles(self):

@@ -1,5 +1,8 @@
 """Host processes that do not outlive the run, however it ends."""
+import os
+import re
 import subprocess
+from pathlib import Path
 
 
 def spawn(command, **options):
@@ -14,3 +17,12 @@ def end(process):
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
+
+
+def status_field(process, name):
+    return int(re.search(rf"{name}:\s+(\d+)", Path(f"/proc/{process.pid}/status").read_text())[1])
+
+
+def cpu_seconds(process):
+    fields = Path(f"/proc/{process.pid}/stat").read_text().rpartition(")")[2].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")

@@ -69,8 +69,9 @@ class SoundServer:
     def reset(self):
         while self._recorders:
             self._recorders.pop().stop()
-        while self._unplugged:
-            self._control("load-module", *self._sink(self._unplugged.pop()).split())
+        if self._unplugged:
+            while self._unplugged:
+                self._control("load-module", *self._sink(self._unplugged.pop()).split())
             self._control("set-default-sink", next(iter(DEVICES)))
 
     def close(self):

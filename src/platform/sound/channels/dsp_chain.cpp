@@ -47,9 +47,6 @@ void DspChain::Process(float* samples, std::size_t frames) {
     if (frames == 0) return;
     const std::span block(samples, frames * channels_);
     std::lock_guard guard(lock_);
-    // What was on its way when the channel was freed has missed its volume DSP.
-    if (closed_) return std::fill(block.begin(), block.end(), 0.0f);
-
     const bool reset = reset_due_.exchange(false);
     SilenceGarbage(block);
     processing_ = true;

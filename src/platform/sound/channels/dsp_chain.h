@@ -35,6 +35,8 @@ public:
     // The effects forget what they have heard before they get the next block.
     void Reset() { reset_due_ = true; }
 
+    // Keeps the stages as they are for as long as it takes to fetch a block and process it.
+    std::unique_lock<FairLock> Hold() { return std::unique_lock(lock_); }
     // Does not allocate. No garbage gets into a stage or out of the chain.
     void Process(float* samples, std::size_t frames);
 

@@ -62,6 +62,8 @@ bool Voice::Render(const DeviceBlock& block) {
 
 // Makes up to `frames` frames behind the delay.
 std::size_t Voice::Produce(std::size_t frames) {
+    // Frames taken just before a stop must not miss a volume DSP that is removed just after it.
+    const auto held = chain_->Hold();
     std::size_t made = 0;
     while (made < frames) {
         const PlaybackBuffer::Taken taken = buffer_->Take(input_.data(), resampler_.Wanted(frames - made));

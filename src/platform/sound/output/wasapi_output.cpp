@@ -21,7 +21,8 @@ using Clock = std::chrono::steady_clock;
 using Outcome = WasapiStream::Outcome;
 using namespace std::chrono_literals;
 
-// The device runs on through short silences, such as the one between two tracks: many are slow to start.
+// The device runs on through short silences, such as the one between two tracks, since many are slow to start.
+// After that it is closed, so that a pause costs nothing.
 constexpr auto kLinger = 1s;
 // When closing, the time that the last sound gets to fade out.
 constexpr auto kDrainLimit = 150ms;
@@ -107,7 +108,7 @@ private:
             if (watcher.TakeChange() || !stream_) OpenBestDevice();
             const Outcome outcome = stream_ ? stream_->Fill(Immortal<Mixer>()) : Outcome::kFailed;
             if (outcome != Outcome::kIdle) lastBusy = Clock::now();
-            if (outcome == Outcome::kIdle && Clock::now() - lastBusy > kLinger) return stream_->Rest();
+            if (outcome == Outcome::kIdle && Clock::now() - lastBusy > kLinger) return stream_.reset();
 
             if (outcome == Outcome::kFailed) {
                 stream_.reset();

@@ -73,12 +73,8 @@ WasapiStream::Outcome WasapiStream::Fill(Mixer& mixer) {
     return busy_ ? Outcome::kBusy : Outcome::kIdle;
 }
 
-void WasapiStream::Rest() {
-    if (!running_) return;
-    running_ = false;
-    // A device that fails here fails the next Fill too.
-    client_->Stop();
-    client_->Reset();
+WasapiStream::~WasapiStream() {
+    if (running_) client_->Stop();
 }
 
 }  // namespace sound

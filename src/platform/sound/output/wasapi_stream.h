@@ -18,12 +18,10 @@ public:
 
     // Null on failure. The event is set whenever the running device has made room.
     static std::unique_ptr<WasapiStream> Open(IMMDevice& device, HANDLE roomEvent);
-    ~WasapiStream() { Rest(); }
+    ~WasapiStream();
 
-    // Fills the room in the device's buffer, and starts the device if it is at rest.
+    // Fills the room in the device's buffer, and starts the device the first time.
     Outcome Fill(Mixer& mixer);
-    // Stops the device and drops what it holds.
-    void Rest();
 
 private:
     WasapiStream() = default;

@@ -1,22 +1,11 @@
 #include "platform/sound/sources/converter.h"
 
+#include "platform/sound/output/speakers.h"
+
 namespace sound {
 namespace {
 
 constexpr int kLowestRate = 1000;
-
-// By the number of channels.
-constexpr std::uint64_t kStandardLayouts[kMaxChannels + 1] = {
-    0,
-    AV_CH_LAYOUT_MONO,
-    AV_CH_LAYOUT_STEREO,
-    AV_CH_LAYOUT_SURROUND,
-    AV_CH_LAYOUT_QUAD,
-    AV_CH_LAYOUT_5POINT0_BACK,
-    AV_CH_LAYOUT_5POINT1_BACK,
-    AV_CH_LAYOUT_6POINT1,
-    AV_CH_LAYOUT_7POINT1,
-};
 
 bool IsDsd(AVCodecID codec) {
     return codec == AV_CODEC_ID_DST || (codec >= AV_CODEC_ID_DSD_LSBF && codec <= AV_CODEC_ID_DSD_MSBF_PLANAR);
@@ -46,14 +35,14 @@ av::Resampler Converter::MakeResampler(const AVFrame& frame) const {
     const int inputs = frame.ch_layout.nb_channels;
     if (inputs < 1 || inputs > kMostInputs || frame.sample_rate < kLowestRate) return nullptr;
     AVChannelLayout from{}, to{};
-    av_channel_layout_from_mask(&to, kStandardLayouts[format_.channels]);
+    av_channel_layout_from_mask(&to, StandardSpeakers(format_.channels));
     const bool dealt = inputs > kMaxChannels;
     if (dealt) {
         from.nb_channels = inputs;
     } else {
         // One or two channels are mono or stereo, whichever speakers they name.
         const bool placed = inputs > 2 && frame.ch_layout.order == AV_CHANNEL_ORDER_NATIVE;
-        av_channel_layout_from_mask(&from, placed ? frame.ch_layout.u.mask : kStandardLayouts[inputs]);
+        av_channel_layout_from_mask(&from, placed ? frame.ch_layout.u.mask : StandardSpeakers(inputs));
     }
 
     SwrContext* context = nullptr;
