@@ -18,12 +18,20 @@ namespace {
 void FreeBinding(RPC_BINDING_HANDLE binding) { RpcBindingFree(&binding); }
 using Binding = win::Owned<RPC_BINDING_HANDLE, FreeBinding>;
 
-// A binding serves one request: a kept one would lose the first request after NVDA has restarted.
 Binding Bind() {
     std::wstring address = L"ncalrpc:[" + NvdaEndpoint() + L"]";
     RPC_BINDING_HANDLE binding = nullptr;
     if (RpcBindingFromStringBindingW(reinterpret_cast<RPC_WSTR>(address.data()), &binding) != RPC_S_OK) return {};
     return Binding(binding);
+}
+
+bool Send(const Binding& binding, const Request& request) {
+    const auto call = [&] {
+        if (request.interrupt) NvdaCancel(binding.get());
+        if (!request.text.empty()) NvdaSpeak(binding.get(), request.text.c_str());
+    };
+    // With nobody listening, the stubs raise an exception instead of returning a status.
+    return binding && win::RunGuarded(call) == 0;
 }
 
 }  // namespace
@@ -37,14 +45,15 @@ std::wstring NvdaEndpoint() {
 }
 
 bool TellNvda(const Request& request) {
-    const Binding binding = Bind();
-    if (!binding) return false;
-    // With nobody listening, the stubs raise an exception instead of returning a status.
-    const auto fault = win::RunGuarded([&] {
-        if (request.interrupt) NvdaCancel(binding.get());
-        if (!request.text.empty()) NvdaSpeak(binding.get(), request.text.c_str());
-    });
-    return fault == 0;
+    // Never destroyed: a call may be stuck on it while the process ends.
+    static Binding& binding = *new Binding;
+    if (Send(binding, request)) return true;
+
+    // NVDA may have started or restarted. The old connection must be gone first, or the new binding would share it.
+    binding.reset();
+    binding = Bind();
+    if (!Send(binding, request)) binding.reset();
+    return binding != nullptr;
 }
 
 }  // namespace speech
