@@ -52,10 +52,6 @@ void ShowControl(HWND dialog, int id, bool shown) {
     ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
 }
 
-void ShowControls(HWND dialog, std::initializer_list<int> ids, bool shown) {
-    for (const int id : ids) ShowControl(dialog, id, shown);
-}
-
 void EnableControl(HWND dialog, int id, bool enabled) {
     HWND control = GetDlgItem(dialog, id);
     if (!enabled) MoveFocusOff(dialog, control);

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@ void SetChecked(HWND dialog, int id, bool checked);
 void FocusControl(HWND dialog, int id);
 // When the control had the focus and goes, the focus moves on to the next one.
 void ShowControl(HWND dialog, int id, bool shown);
-void ShowControls(HWND dialog, std::initializer_list<int> ids, bool shown);
 void EnableControl(HWND dialog, int id, bool enabled);
 
 void FillComboBox(HWND dialog, int id, const std::vector<std::wstring>& items, int selected);

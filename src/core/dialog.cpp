@@ -2,9 +2,13 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
+#include "core/controls.h"
 #include "core/main_window.h"
 #include "core/speech_queue.h"
 #include "core/text.h"
+#include "core/translation.h"
 
 namespace {
 
@@ -82,11 +86,30 @@ LRESULT HandleKeys(KeyHook& hook, HWND control, UINT message, WPARAM wParam, LPA
     return result;
 }
 
+struct Message {
+    std::wstring text;
+    std::wstring caption;
+    UINT style;
+};
+
+int g_postponingScopes = 0;
+std::vector<Message> g_postponedMessages;
+
 }  // namespace
 
 INT_PTR RunModalDialog(int resource, HWND owner, DLGPROC procedure, void* state) {
     return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), owner, procedure,
                            reinterpret_cast<LPARAM>(state));
+}
+
+bool RunDialogCommand(HWND dialog, WPARAM wParam, std::span<const DialogCommand> commands) {
+    if (LOWORD(wParam) == IDCANCEL) return EndDialog(dialog, IDCANCEL);
+    for (const DialogCommand& command : commands) {
+        if (command.id != LOWORD(wParam) || command.notification != HIWORD(wParam)) continue;
+        command.run(dialog);
+        return true;
+    }
+    return false;
 }
 
 void MakeResizable(HWND dialog, SIZE minimum, const std::vector<Anchor>& anchors) {
@@ -120,7 +143,27 @@ HWND GetMessageBoxOwner() {
 }
 
 int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT style) {
-    return MessageBoxW(owner, text.c_str(), caption.c_str(), style);
+    if (g_postponingScopes == 0 || (style & MB_TYPEMASK) != MB_OK) {
+        return MessageBoxW(owner, text.c_str(), caption.c_str(), style);
+    }
+    g_postponedMessages.push_back({text, caption, style});
+    return IDOK;
+}
+
+bool RefuseField(HWND dialog, int id, const char* reason, const char* caption) {
+    const std::wstring text = Translate(reason);
+    ShowMessage(dialog, text, Translate(caption), MB_ICONWARNING);
+    FocusControl(dialog, id);
+    return false;
+}
+
+PostponedMessages::PostponedMessages() { ++g_postponingScopes; }
+
+PostponedMessages::~PostponedMessages() {
+    if (--g_postponingScopes > 0) return;
+    for (const Message& message : std::exchange(g_postponedMessages, {})) {
+        ShowMessage(GetMessageBoxOwner(), message.text, message.caption, message.style);
+    }
 }
 
 std::wstring EscapeMenuText(const std::wstring& text) { return ReplaceAll(text, L"&", L"&&"); }

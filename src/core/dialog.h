@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,15 @@ State* GetDialogState(HWND dialog, UINT message = WM_NULL, LPARAM lParam = 0) {
     if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lParam);
     return reinterpret_cast<State*>(GetWindowLongPtrW(dialog, DWLP_USER));
 }
+
+struct DialogCommand {
+    int id;
+    int notification;  // BN_CLICKED, LBN_DBLCLK and the like
+    void (*run)(HWND dialog);
+};
+
+// For WM_COMMAND: runs the row that `wParam` names, and ends the dialog on Cancel. False for anything else.
+bool RunDialogCommand(HWND dialog, WPARAM wParam, std::span<const DialogCommand> commands);
 
 // How a control follows its dialog: which share, in per cent, of the dialog's growth moves it and stretches it.
 struct Anchor {
@@ -44,6 +54,17 @@ void HandleControlKeys(HWND dialog, int id, KeyProc* procedure, bool takesEnter 
 HWND GetMessageBoxOwner();
 // `style` holds the MB_* icon and buttons. Returns the button pressed.
 int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT style);
+// Says in a warning box why a form is refused, and leads to the field. Both texts are translated. Returns false.
+bool RefuseField(HWND dialog, int id, const char* reason, const char* caption);
+
+// Around work that must go on with nobody at the desk: a box that asks nothing is shown when the scope ends.
+class PostponedMessages {
+public:
+    PostponedMessages();
+    PostponedMessages(const PostponedMessages&) = delete;
+    PostponedMessages& operator=(const PostponedMessages&) = delete;
+    ~PostponedMessages();
+};
 
 // For a menu item whose text is not ours: "&" is shown, and does not mark a key.
 std::wstring EscapeMenuText(const std::wstring& text);

@@ -171,7 +171,7 @@ std::string HttpResponse::ReadText(std::size_t maxBytes) {
     return body;
 }
 
-std::wstring HttpGetText(const std::wstring& url, const wchar_t* extraHeaders) {
+std::wstring HttpGetText(const std::wstring& url, const wchar_t* extraHeaders, std::size_t maxBytes) {
     const std::wstring headers = std::wstring(L"Accept: */*\r\n") + (extraHeaders ? extraHeaders : L"");
-    return Utf8ToWide(HttpResponse(url, {.headers = headers}).ReadText());
+    return Utf8ToWide(HttpResponse(url, {.headers = headers}).ReadText(maxBytes));
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+constexpr std::size_t kLargestHttpText = 64 << 20;
+
 struct HttpOptions {
     std::wstring headers = {};  // whole lines, each ending in CR LF
     std::wstring user = {};     // the login goes to the connection and nowhere else
@@ -39,7 +41,7 @@ public:
 
     // The body of an answer that should be text. Since the URL may as well name an endless audio stream, the reading
     // also stops at a zero byte, at `maxBytes` and after two minutes; what has come by then is returned.
-    std::string ReadText(std::size_t maxBytes = 64 << 20);
+    std::string ReadText(std::size_t maxBytes = kLargestHttpText);
 
 private:
     struct Closer {
@@ -64,4 +66,5 @@ private:
 };
 
 // The body as text, whatever the status; empty on any failure. `extraHeaders` holds whole lines, or is null.
-std::wstring HttpGetText(const std::wstring& url, const wchar_t* extraHeaders = nullptr);
+std::wstring HttpGetText(const std::wstring& url, const wchar_t* extraHeaders = nullptr,
+                         std::size_t maxBytes = kLargestHttpText);

@@ -12,6 +12,9 @@
 #include "effects/parameters.h"
 #include "effects/preset_menu.h"
 #include "online/podcasts/podcasts_dialog.h"
+#include "online/radio/radio_dialog.h"
+#include "online/radio/station_dialog.h"
+#include "online/scheduler/scheduler_dialog.h"
 #include "playback/audio_engine.h"
 #include "playback/playlist.h"
 #include "playback/playlist_input.h"
@@ -77,6 +80,11 @@ constexpr Command kCommands[] = {
     {IDM_EXIT, Exit},
     {IDM_README, OpenReadme},
     {IDM_LOADED_PLUGINS, ShowPluginReport},
+
+    // Radio and scheduler
+    {IDM_RADIO, ShowRadioDialog},
+    {IDM_ADD_STREAM_TO_FAVORITES, AddPlayingStreamToFavorites},
+    {IDM_SCHEDULE, ShowSchedulerDialog},
 
     // Transport
     {IDM_PLAY, StartPlayback},

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/speech_queue.h"
 #include "effects/parameters.h"
+#include "online/scheduler/scheduler.h"
 #include "playback/audio_engine.h"
 #include "playback/recording.h"
 #include "playback/resume.h"
@@ -44,6 +45,7 @@ bool StartUp(HWND window) {
     InitSpeechQueue();
     InstallMainMenu();
     SetTimer(window, TIMER_STATUS_REFRESH, 250, nullptr);
+    StartSchedulerTimer();
     g_running = true;
 
     PlayCommandLineFiles();
@@ -53,7 +55,7 @@ bool StartUp(HWND window) {
 
 void ShutDown() {
     if (!std::exchange(g_running, false)) return;
-    KillTimer(g_mainWindow, TIMER_STATUS_REFRESH);
+    for (const int timer : {TIMER_STATUS_REFRESH, TIMER_SCHEDULER, TIMER_SCHEDULE_STOP}) KillTimer(g_mainWindow, timer);
     StopRecording();
     SaveResumePosition(GetOpenMedia());
     SavePlaybackState();

@@ -3,6 +3,7 @@
 #include "core/main_window.h"
 #include "core/speech_queue.h"
 #include "online/downloads/download_manager.h"
+#include "online/scheduler/scheduler.h"
 #include "playback/recording.h"
 #include "playback/stream_chain.h"
 #include "playback/tags.h"
@@ -33,6 +34,10 @@ void OnTimer(WPARAM timer) {
             return UpdateStatusBar();
         case TIMER_BATCH_OPEN:
             return OpenPendingFiles();
+        case TIMER_SCHEDULER:
+            return RunDueScheduledEvents();
+        case TIMER_SCHEDULE_STOP:
+            return EndScheduledEvent();
     }
 }
 

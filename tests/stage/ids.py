@@ -1,4 +1,4 @@
-"""The program's command and control ids by name, read from its own headers."""
+"""The program's command, control and timer ids by name, read from its own headers."""
 import functools
 import re
 
@@ -10,7 +10,7 @@ STANDARD = {"IDOK": 1, "IDCANCEL": 2, "IDYES": 6, "IDNO": 7}
 @functools.cache
 def _ids():
     headers = "".join(path.read_text() for path in (ROOT / "src/resources").rglob("*.h"))
-    return STANDARD | {name: int(value, 0) for name, value in re.findall(r"#define (ID\w+)\s+(\d\w*)", headers)}
+    return STANDARD | {name: int(value, 0) for name, value in re.findall(r"#define ((?:ID|TIMER_)\w+)\s+(\d\w*)", headers)}
 
 
 def is_id(name):

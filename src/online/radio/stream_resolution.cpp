@@ -1,0 +1,66 @@
+#include "online/radio/stream_resolution.h"
+
+#include <algorithm>
+
+#include "core/http.h"
+#include "core/text.h"
+#include "online/radio/station_services.h"
+#include "online/radio/stream_playlist.h"
+
+namespace {
+
+constexpr int kMostPlaylistLevels = 3;
+constexpr wchar_t kOnlyStreamLabel[] = L"Stream";
+
+std::string FetchPlaylist(const std::wstring& url) {
+    constexpr std::size_t kLargestPlaylist = 64 << 10;
+    return WideToUtf8(HttpGetText(url, nullptr, kLargestPlaylist));
+}
+
+std::vector<StreamOption> ListStreams(const StationSearchResult& station) {
+    if (station.source == StationSource::kTuneIn) return FetchPlaylistEntries(station.url);
+    if (station.source == StationSource::kIHeart) return GetIHeartStreamOptions(station.station_id);
+    return {{station.url, kOnlyStreamLabel}};
+}
+
+}  // namespace
+
+std::wstring ResolvePlaylistUrl(std::wstring url) {
+    for (int level = 0; level < kMostPlaylistLevels; ++level) {
+        const std::string body = FetchPlaylist(url);
+        if (IsHlsPlaylist(body)) break;
+        url = ParsePlaylistFirstStream(body);
+        if (!IsPlaylistUrl(url)) break;
+    }
+    return url;
+}
+
+std::vector<StreamOption> FetchPlaylistEntries(const std::wstring& url) {
+    const std::string body = FetchPlaylist(url);
+    if (IsHlsPlaylist(body)) return {{url, kOnlyStreamLabel}};
+    std::vector<StreamOption> entries = ParsePlaylistEntries(body);
+    if (entries.size() == 1 && IsPlaylistUrl(entries.front().url)) {
+        const std::string inner = FetchPlaylist(entries.front().url);
+        if (IsHlsPlaylist(inner)) return entries;
+        entries = ParsePlaylistEntries(inner);
+    }
+
+    std::vector<StreamOption> streams;
+    for (const StreamOption& entry : entries) {
+        if (!IsPlaylistUrl(entry.url) && std::ranges::count(streams, entry.url, &StreamOption::url) == 0) {
+            streams.push_back(entry);
+        }
+    }
+    return streams;
+}
+
+std::vector<StreamOption> GetStationStreamOptions(const StationSearchResult& station) {
+    std::vector<StreamOption> options = ListStreams(station);
+    for (StreamOption& option : options) {
+        if (!IsPlaylistUrl(option.url)) continue;
+        if (std::wstring stream = ResolvePlaylistUrl(option.url); !stream.empty()) option.url = std::move(stream);
+    }
+    // The player takes anything else for a path, and a stranger must not send it to a file or a network share.
+    std::erase_if(options, [](const StreamOption& option) { return !IsStreamUrl(option.url); });
+    return options;
+}

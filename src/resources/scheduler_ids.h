@@ -1,0 +1,23 @@
+// The Scheduler dialog, and the one that adds or edits an event.
+#pragma once
+
+#define IDD_SCHEDULER 870
+#define IDC_SCHEDULER_EVENTS 871
+#define IDC_SCHEDULER_ADD 872
+#define IDC_SCHEDULER_EDIT 873
+
+#define IDD_EVENT 880
+#define IDC_EVENT_NAME 881
+#define IDC_EVENT_ACTION 882
+#define IDC_EVENT_SOURCE 883
+#define IDC_EVENT_FILE_LABEL 893
+#define IDC_EVENT_FILE 884
+#define IDC_EVENT_BROWSE 885
+#define IDC_EVENT_STATION_LABEL 894
+#define IDC_EVENT_STATION 886
+#define IDC_EVENT_DATE 887
+#define IDC_EVENT_TIME 888
+#define IDC_EVENT_REPEAT 889
+#define IDC_EVENT_ENABLED 890
+#define IDC_EVENT_DURATION 891
+#define IDC_EVENT_STOP 892
