@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace tones;
+using namespace acoustics;
 using speedy::Stream;
 
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
@@ -42,7 +42,7 @@ struct Speeds {
 Speeds MeasureSpeeds(float speed, float nonlinear) {
     std::minstd_rand random;
     const auto between = [&](double low, double high) { return std::uniform_real_distribution(low, high)(random); };
-    const auto pause = [&] { return Signal(static_cast<std::size_t>(between(0.2, 0.6) * kRate)); };
+    const auto pause = [&] { return Signal(Frames(between(0.2, 0.6))); };
     const auto vowel = [&] { return Chord({150, 300, 600, 1200, 2400}, 0.1, between(0.2, 0.4)); };
     const auto transitions = [&] {
         Signal bursts;
@@ -53,11 +53,11 @@ Speeds MeasureSpeeds(float speed, float nonlinear) {
         return bursts;
     };
 
-    Stream stream(kRate, 1);
+    Stream stream(kSampleRate, 1);
     stream.EnableNonlinearSpeedup(nonlinear);
     stream.SetSpeed(speed);
     double in[3] = {}, out[3] = {};
-    while (in[0] + in[1] + in[2] < 60 * kRate) {
+    while (in[0] + in[1] + in[2] < 60 * kSampleRate) {
         const Signal parts[] = {pause(), vowel(), transitions()};
         for (int i = 0; i < 3; ++i) {
             in[i] += parts[i].size();
@@ -83,7 +83,7 @@ TEST(Speedy, SwitchedOffItShortensEverythingAlike) {
 }
 
 TEST(Speedy, AtNormalSpeedAndPitchNothingChangesAndNothingIsLost) {
-    Stream stream(kRate, 2);
+    Stream stream(kSampleRate, 2);
     stream.EnableNonlinearSpeedup(1);
     const Signal input = Chord({300, 7000}, 1.5, 0.5);
     EXPECT_EQ(FeedToTheEnd(stream, input, 2), input);
@@ -91,10 +91,9 @@ TEST(Speedy, AtNormalSpeedAndPitchNothingChangesAndNothingIsLost) {
 
 TEST(Speedy, PitchAndSpeedAreIndependentAndChannelsStayApartAlsoAboveFullScale) {
     const Signal tone = Chord({210}, 1.4, 3);
-    Signal input(2 * tone.size());
-    for (std::size_t i = 0; i < tone.size(); ++i) input[2 * i + 1] = tone[i];
+    const Signal input = Interleave({Signal(tone.size()), tone});
 
-    Stream stream(kRate, 2);
+    Stream stream(kSampleRate, 2);
     stream.EnableNonlinearSpeedup(1);
     const std::pair<float, float> settings[] = {{1, 2}, {0.5f, 0.5f}, {2, 1.26f}, {3, 0.5f}, {1.5f, 1.5f}, {0.25f, 1}};
     for (const auto& [speed, pitch] : settings) {
@@ -103,30 +102,29 @@ TEST(Speedy, PitchAndSpeedAreIndependentAndChannelsStayApartAlsoAboveFullScale) 
         stream.SetPitch(pitch);
         const Signal output = Feed(stream, input, 2);
         EXPECT_NEAR(output.size() * speed / input.size(), 1, 0.05);
-        Signal channels[2];
-        for (std::size_t i = 0; i < output.size(); ++i) channels[i % 2].push_back(output[i]);
+        const std::vector<Signal> channels = Deinterleave(output, 2);
         EXPECT_EQ(channels[0], Signal(channels[0].size()));
-        const Tone right = Measure(channels[1], 210 * pitch);
+        const Tone right = MeasureTone(channels[1], 210 * pitch);
         EXPECT_NEAR(right.cents, 0, 5);
         EXPECT_NEAR(Decibels(right.amplitude / 1.4), 0, 0.5);
     }
 }
 
 TEST(Speedy, RaisingThePitchFoldsNothingBackIntoTheBand) {
-    Stream stream(kRate, 1);
+    Stream stream(kSampleRate, 1);
     stream.SetSpeed(2);
     stream.SetPitch(2);
-    EXPECT_LT(Measure(Feed(stream, Chord({15000}, 1, 1)), kRate - 30000).amplitude, 0.001);
+    EXPECT_LT(MeasureTone(Feed(stream, Chord({15000}, 1, 1)), kSampleRate - 30000).amplitude, 0.001);
 }
 
 TEST(Speedy, ANewSpeedActsAtOnceAndWithoutASeamAfterOneCloseToNormal) {
-    Stream stream(kRate, 1);
+    Stream stream(kSampleRate, 1);
     const Signal second = Chord({210}, 0.5, 1);
     stream.SetSpeed(1.0005f);
     Signal output = Feed(stream, second);
     stream.SetSpeed(2);
     const Signal fast = Feed(stream, second);
-    EXPECT_NEAR(fast.size(), kRate / 2, 0.04 * kRate);
+    EXPECT_NEAR(fast.size(), kSampleRate / 2, 0.04 * kSampleRate);
 
     output.insert(output.end(), fast.begin(), fast.end());
     const auto jumps = [](float before, float after) { return std::abs(after - before) > 0.02f; };
@@ -142,7 +140,7 @@ TEST(Speedy, KeepsGoingAtTheExtremesOfRateSpeedAndPitch) {
             stream.EnableNonlinearSpeedup(1);
             stream.SetSpeed(speed);
             stream.SetPitch(pitch);
-            const Signal input = Chord({400.0 * kRate / rate}, 0.5, 1.0 * speed * rate / kRate);
+            const Signal input = Chord({400.0 * kSampleRate / rate}, 0.5, 1.0 * speed * rate / kSampleRate);
             const double ratio = FeedToTheEnd(stream, input).size() * speed / input.size();
             // Splices of a frame or two are coarse. The fault to catch is no output, or the same output again and
             // again.
@@ -152,7 +150,7 @@ TEST(Speedy, KeepsGoingAtTheExtremesOfRateSpeedAndPitch) {
 }
 
 TEST(Speedy, RecoversFromSamplesAndSettingsThatAreNoNumbers) {
-    Stream stream(kRate, 1);
+    Stream stream(kSampleRate, 1);
     stream.EnableNonlinearSpeedup(1);
     for (const float bad : {kNan, 0.0f, -1.0f, std::numeric_limits<float>::infinity()}) {
         stream.SetSpeed(2);
@@ -164,8 +162,8 @@ TEST(Speedy, RecoversFromSamplesAndSettingsThatAreNoNumbers) {
     input[200] = std::numeric_limits<float>::infinity();
     input[300] = std::numeric_limits<float>::max();
     const Signal output = FeedToTheEnd(stream, input);
-    EXPECT_NEAR(output.size(), 2 * kRate, 0.1 * kRate);
-    EXPECT_NEAR(Measure(output, 210).amplitude, 0.5, 0.02);
+    EXPECT_NEAR(output.size(), 2 * kSampleRate, 0.1 * kSampleRate);
+    EXPECT_NEAR(MeasureTone(output, 210).amplitude, 0.5, 0.02);
 }
 
 }  // namespace

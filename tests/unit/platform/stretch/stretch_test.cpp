@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <limits>
-#include <random>
 
 #include "tones.h"
 
 namespace {
 
-using namespace tones;
+using namespace acoustics;
 using Channels = std::vector<Signal>;
 
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
@@ -56,13 +55,6 @@ protected:
     stretch::Stretcher kit_;
 };
 
-Signal Noise(int frames) {
-    std::minstd_rand random;
-    Signal noise(frames);
-    for (float& sample : noise) sample = std::uniform_real_distribution<float>(-0.5f, 0.5f)(random);
-    return noise;
-}
-
 TEST_P(StretchTest, ChordsKeepTheirPitchLevelAndPlaceInTheStereoImage) {
     const std::vector<double> notes = {130.81, 164.81, 196, 1046.5, 5274};
     for (const double speed : {0.5, 1.0, 1.37, 2.0, 3.0}) {
@@ -71,8 +63,8 @@ TEST_P(StretchTest, ChordsKeepTheirPitchLevelAndPlaceInTheStereoImage) {
             const Channels output = Run({Chord(notes, 0.15, speed), Chord(notes, 0.05, speed, 2)}, speed);
             for (const double hz : notes) {
                 SCOPED_TRACE(testing::Message() << hz << " Hz, speed " << speed << ", semitones " << semitones);
-                const Tone left = Measure(output[0], hz * std::exp2(semitones / 12));
-                const Tone right = Measure(output[1], hz * std::exp2(semitones / 12));
+                const Tone left = MeasureTone(output[0], hz * std::exp2(semitones / 12));
+                const Tone right = MeasureTone(output[1], hz * std::exp2(semitones / 12));
                 EXPECT_NEAR(left.cents, 0, 5);
                 EXPECT_NEAR(Decibels(left.amplitude / 0.15), 0, 1);
                 EXPECT_NEAR(Decibels(3 * right.amplitude / left.amplitude), 0, 0.2);
@@ -83,36 +75,36 @@ TEST_P(StretchTest, ChordsKeepTheirPitchLevelAndPlaceInTheStereoImage) {
 }
 
 TEST_P(StretchTest, AboveTheTonalityLimitFrequenciesMoveOnlyAsFarAsTheLimit) {
-    Configure(1, 12, 2000.0f / kRate);
+    Configure(1, 12, 2000.0f / kSampleRate);
     kit_.Reset();
     const Signal output = Run({Chord({500, 6000}, 0.3, 1)}, 1)[0];
-    EXPECT_NEAR(Measure(output, 1000).amplitude, 0.3, 0.02);
-    EXPECT_NEAR(Measure(output, 8000).amplitude, 0.3, 0.02);
+    EXPECT_NEAR(MeasureTone(output, 1000).amplitude, 0.3, 0.02);
+    EXPECT_NEAR(MeasureTone(output, 8000).amplitude, 0.3, 0.02);
 }
 
 TEST_P(StretchTest, WithNothingToChangeItOnlyDelays) {
     Configure(6);
-    Channels input(6, Signal(2 * kRate));
-    input[5] = Noise(2 * kRate);
+    Channels input(6, Signal(2 * kSampleRate));
+    input[5] = WhiteNoise(2);
     const Channels output = Run(input, 1);
     ExpectDelayedCopy(input[5], output[5], 0);
     EXPECT_EQ(output[0], input[0]);
 
     Run(input, 1.7);
-    ExpectDelayedCopy(input[5], Run(input, 1)[5], 3 * kRate / 2);
+    ExpectDelayedCopy(input[5], Run(input, 1)[5], 3 * kSampleRate / 2);
 }
 
 TEST_P(StretchTest, AClickStaysSharpAndComesWhenTheLatenciesSay) {
     for (const double speed : {0.5, 0.8, 1.25}) {
         Configure(1);
-        Signal input(kRate);
+        Signal input(kSampleRate);
         input[20000] = 1;
         const Signal output = Run({input}, speed)[0];
         const double due = (20000 + kit_.InputLatency()) / speed + kit_.OutputLatency();
         double near = 0, all = 0;
         for (std::size_t i = 0; i < output.size(); ++i) {
             all += output[i] * output[i];
-            if (std::abs(i - due) < 0.003 * kRate) near += output[i] * output[i];
+            if (std::abs(i - due) < 0.003 * kSampleRate) near += output[i] * output[i];
         }
         EXPECT_GT(near, 0.8 * all) << "speed " << speed;
     }
@@ -120,7 +112,7 @@ TEST_P(StretchTest, AClickStaysSharpAndComesWhenTheLatenciesSay) {
 
 TEST_P(StretchTest, ResetLeavesNoTrace) {
     Configure(1, 3);
-    Run({Noise(10000)}, 2);
+    Run({WhiteNoise(0.25)}, 2);
     kit_.Reset();
     EXPECT_EQ(Run({Signal(20000)}, 2)[0], Signal(10000));
 }
@@ -134,7 +126,7 @@ TEST_P(StretchTest, RecoversFromSamplesAndSettingsThatAreNoNumbers) {
     input[300] = std::numeric_limits<float>::max();
     const Signal output = Run({input}, 2)[0];
     EXPECT_TRUE(std::ranges::all_of(output, [](float sample) { return std::isfinite(sample); }));
-    EXPECT_NEAR(Measure(output, 440 * std::exp2(7 / 12.0)).amplitude, 0.5, 0.02);
+    EXPECT_NEAR(MeasureTone(output, 440 * std::exp2(7 / 12.0)).amplitude, 0.5, 0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, StretchTest, testing::Values(Preset{5292, 1323, false}, Preset{4410, 1764, true}),
