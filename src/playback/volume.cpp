@@ -10,15 +10,11 @@
 #include "core/translation.h"
 #include "effects/chain.h"
 
-namespace {
-
 // Without LegacyVolume there is nothing to hand over: the volume DSP reads the values for each block.
 void ApplyVolume() {
     ApplyLegacyVolume();
     UpdateStatusBar();
 }
-
-}  // namespace
 
 void SetVolume(float volume) {
     g_volume = std::clamp(volume, 0.0f, GetMaximumVolume());

@@ -5,3 +5,5 @@ void SetVolume(float volume);
 void ToggleMute();
 // Without a word.
 void SetMuted(bool muted);
+// Hands the present volume and mute to whatever is playing.
+void ApplyVolume();

@@ -67,6 +67,13 @@ constexpr TagView kTagViews[] = {
 
 void ShowTag(int index) { ShowTextDialog(kTagViews[index].caption, kTagViews[index].text()); }
 
+// The current parameter may be the volume, which the effects can hand to an audio stream but not to a video.
+template <auto Change, auto... Arguments>
+void ChangeEffect() {
+    Change(Arguments...);
+    ApplyVolume();
+}
+
 struct Command {
     int id;
     void (*run)();
@@ -126,11 +133,11 @@ constexpr Command kCommands[] = {
     // Effects
     {IDM_PREV_EFFECT, [] { CycleEffectParameter(-1); }},
     {IDM_NEXT_EFFECT, [] { CycleEffectParameter(+1); }},
-    {IDM_EFFECT_UP, [] { AdjustCurrentEffect(+1); }},
-    {IDM_EFFECT_DOWN, [] { AdjustCurrentEffect(-1); }},
-    {IDM_EFFECT_DEFAULT, ResetCurrentEffect},
-    {IDM_EFFECT_MIN, SetCurrentEffectToMin},
-    {IDM_EFFECT_MAX, SetCurrentEffectToMax},
+    {IDM_EFFECT_UP, ChangeEffect<AdjustCurrentEffect, +1>},
+    {IDM_EFFECT_DOWN, ChangeEffect<AdjustCurrentEffect, -1>},
+    {IDM_EFFECT_DEFAULT, ChangeEffect<ResetCurrentEffect>},
+    {IDM_EFFECT_MIN, ChangeEffect<SetCurrentEffectToMin>},
+    {IDM_EFFECT_MAX, ChangeEffect<SetCurrentEffectToMax>},
     {IDM_TOGGLE_CONVOLUTION, [] { ToggleDspEffect(kConvolutionGroup); }},
     {IDM_TOGGLE_3D_AUDIO, [] { ToggleDspEffect(kSpatialAudioGroup); }},
     {IDM_PRESET_MENU, [] { ShowEffectPresetMenu(g_mainWindow); }},
