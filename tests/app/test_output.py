@@ -1,5 +1,6 @@
 """The sound layer on the real sound devices."""
 from stage import wait_until
+from stage.sound import DEVICES
 
 
 def test_playback_goes_on_when_its_device_disappears(player, media, sound):
@@ -9,7 +10,10 @@ def test_playback_goes_on_when_its_device_disappears(player, media, sound):
     sound.wait_for_tone(660)
 
     sound.unplug("Speakers")
-    assert player.hear("U") == "Muted"
+    wait_until(lambda: "Playing" not in player.status[2], "playback to stall")
+    assert player.hear("H") == "Shuffle on"
+    sound.reset()
+    wait_until(lambda: any(not sound.listen(0.2, device).silent for device in DEVICES), "sound on a device that is back")
 
 
 def test_the_device_is_closed_in_a_pause_and_opened_again(player, media, sound):

@@ -14,6 +14,7 @@ def measure(bench):
         for _ in range(40):
             time.sleep(0.1)
             pressed = time.monotonic()
-            player.hear(key)
+            player.press(key, wait=False)
+            player.speech.wait()
             delays.append(player.speech.utterances[-1].time - pressed)
         yield Row(f"key to speech, median: {action}", 1000 * statistics.median(delays), "ms", at_most=20)
