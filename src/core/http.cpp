@@ -15,6 +15,7 @@ namespace {
 constexpr wchar_t kUserAgent[] = L"Lirabel/1.0";
 constexpr auto kLongestTextTransfer = std::chrono::minutes(2);
 constexpr int kMostRedirects = 20;
+constexpr std::size_t kLargestPiece = 256 << 10;
 
 struct UrlParts {
     bool secure;
@@ -164,6 +165,8 @@ std::string HttpResponse::ReadText(std::size_t maxBytes) {
     const auto deadline = std::chrono::steady_clock::now() + kLongestTextTransfer;
     std::string body;
     while (body.size() < maxBytes && std::chrono::steady_clock::now() < deadline) {
+        // A read waits until its piece is full, so only a text that has proved long gets large pieces.
+        piece_.resize(std::clamp(body.size() / 4, piece_.size(), kLargestPiece));
         const std::string_view piece = Read();
         body += piece;
         if (piece.empty() || piece.find('\0') != piece.npos) break;

@@ -2,7 +2,6 @@
 // session of its own, so any thread may make one.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -62,7 +61,7 @@ private:
     std::optional<std::uint64_t> announced_length_;
     std::uint64_t bytes_read_ = 0;
     bool ended_ = false;
-    std::array<char, 8192> piece_;
+    std::string piece_ = std::string(8192, '\0');
 };
 
 // The body as text, whatever the status; empty on any failure. `extraHeaders` holds whole lines, or is null.

@@ -82,7 +82,14 @@ std::wstring Utf8ToWide(std::string_view text) {
     std::wstring wide;
     wide.reserve(text.size());
     while (!text.empty() && text.front() != '\0') {
-        AppendCodePoint(wide, TakeUtf8Sequence(text).value_or(kReplacementCharacter));
+        const auto asciiEnd = std::ranges::find_if(text, [](unsigned char byte) { return byte == 0 || byte > 0x7F; });
+        if (asciiEnd == text.begin()) {
+            AppendCodePoint(wide, TakeUtf8Sequence(text).value_or(kReplacementCharacter));
+        } else {
+            wide.resize(wide.size() + (asciiEnd - text.begin()));
+            std::copy_backward(text.begin(), asciiEnd, wide.end());
+            text = {asciiEnd, text.end()};
+        }
     }
     return wide;
 }
