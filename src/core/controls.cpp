@@ -1,6 +1,7 @@
 #include "core/controls.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 
@@ -107,6 +108,8 @@ void SelectListRow(HWND dialog, int id, int row) {
 }
 
 void AddTabs(HWND dialog, int id, const std::vector<const char*>& keys) {
+    // Without this, labels lie on a themed page as strips of another colour.
+    EnableThemeDialogTexture(dialog, ETDT_ENABLETAB);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         TCITEMW tab{};
         tab.mask = TCIF_TEXT;

@@ -143,7 +143,7 @@ def test_episodes_are_picked_by_keys_and_the_description_follows_the_caret(playe
     player.hear("Enter", "Playing 2 episodes")
     sound.wait_for_tone(660)
 
-    player.press("Home", "Enter")
+    player.press("Home", "Enter")  # This one is not on the server, and must not be called "Playing".
     player.dismiss(lambda title: title != "Podcasts")
     speech.assert_silent()
 

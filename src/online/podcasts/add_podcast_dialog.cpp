@@ -22,11 +22,11 @@ struct AddPodcastRequest {
     std::wstring password;
 };
 
-void Accept(HWND dialog, AddPodcastRequest& request) {
+void Accept(HWND dialog) {
+    AddPodcastRequest& request = *GetDialogState<AddPodcastRequest>(dialog);
     request.feed_url = Trim(GetControlText(dialog, IDC_PODCAST_FEED_URL, kLongestUrl));
     if (request.feed_url.empty()) {
-        ShowMessage(dialog, Translate("Please enter a feed URL."), Translate("Add Podcast"), MB_ICONWARNING);
-        FocusControl(dialog, IDC_PODCAST_FEED_URL);
+        RefuseField(dialog, IDC_PODCAST_FEED_URL, "Please enter a feed URL.", "Add Podcast");
         return;
     }
     request.user_name = GetControlText(dialog, IDC_PODCAST_USER_NAME, kLongestLoginPart);
@@ -34,18 +34,13 @@ void Accept(HWND dialog, AddPodcastRequest& request) {
     EndDialog(dialog, IDOK);
 }
 
+constexpr DialogCommand kCommands[] = {{IDOK, BN_CLICKED, Accept}};
+
 INT_PTR CALLBACK AddPodcastDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* request = GetDialogState<AddPodcastRequest>(dialog, message, lParam);
-    if (message == WM_INITDIALOG) {
-        TranslateDialog(dialog);
-    } else if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
-        Accept(dialog, *request);
-    } else if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-    } else {
-        return FALSE;
-    }
-    return TRUE;
+    GetDialogState<AddPodcastRequest>(dialog, message, lParam);
+    if (message == WM_COMMAND) return RunDialogCommand(dialog, wParam, kCommands);
+    if (message == WM_INITDIALOG) TranslateDialog(dialog);
+    return message == WM_INITDIALOG;
 }
 
 }  // namespace

@@ -49,15 +49,9 @@ const std::vector<Anchor> kAnchors = {
 };
 
 // Stands in the place of a notification code for Enter in a control.
-constexpr int kEnter = -1;
+constexpr int kEnter = 0xFFFF;
 
-struct Action {
-    int id;
-    int notification;
-    void (*run)(HWND dialog);
-};
-
-constexpr Action kActions[] = {
+constexpr DialogCommand kCommands[] = {
     {IDC_PODCAST_SUBSCRIPTIONS, kEnter, OpenSelectedSubscription},
     {IDC_PODCAST_SUBSCRIPTIONS, LBN_DBLCLK, OpenSelectedSubscription},
     {IDC_PODCAST_EPISODES, kEnter, PlaySelectedEpisodes},
@@ -77,20 +71,6 @@ constexpr Action kActions[] = {
     {IDC_PODCAST_ADD_URL, BN_CLICKED, AddPodcastByUrl},
 };
 
-void OnCommand(HWND dialog, int id, int notification) {
-    if (id == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-        return;
-    }
-    if (id == IDOK) {
-        id = GetDlgCtrlID(GetFocus());
-        notification = kEnter;
-    }
-    for (const Action& action : kActions) {
-        if (action.id == id && action.notification == notification) return action.run(dialog);
-    }
-}
-
 bool OnKey(HWND dialog, KeyPress press) {
     if (press.Is(VK_F5) && GetSelectedTab(dialog, IDC_PODCAST_TABS) == kSubscriptionsPage) {
         RefreshSelectedSubscription(dialog);
@@ -101,7 +81,7 @@ bool OnKey(HWND dialog, KeyPress press) {
     return focus == IDC_PODCAST_EPISODES && EpisodesListProc(dialog, press);
 }
 
-void ShowPodcastTabPage(HWND dialog, int page) { ShowTabPage(dialog, kPages, page); }
+void ShowPodcastTabPage(HWND dialog) { ShowTabPage(dialog, kPages, GetSelectedTab(dialog, IDC_PODCAST_TABS)); }
 
 void OnInitDialog(HWND dialog) {
     TranslateDialog(dialog);
@@ -113,7 +93,7 @@ void OnInitDialog(HWND dialog) {
     ClearPodcastEpisodes(dialog);
     ClearPodcastSearchResults(dialog);
     g_currentSubscriptionId = -1;
-    ShowPodcastTabPage(dialog, kSubscriptionsPage);
+    ShowPodcastTabPage(dialog);
     FocusControl(dialog, IDC_PODCAST_SUBSCRIPTIONS);
 }
 
@@ -123,11 +103,10 @@ INT_PTR CALLBACK PodcastsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
             OnInitDialog(dialog);
             return FALSE;
         case WM_COMMAND:
-            OnCommand(dialog, LOWORD(wParam), HIWORD(wParam));
-            return TRUE;
+            if (LOWORD(wParam) == IDOK) wParam = MAKEWPARAM(GetDlgCtrlID(GetFocus()), kEnter);
+            return RunDialogCommand(dialog, wParam, kCommands);
         case WM_NOTIFY:
-            if (IsTabChange(lParam, IDC_PODCAST_TABS))
-                ShowPodcastTabPage(dialog, GetSelectedTab(dialog, IDC_PODCAST_TABS));
+            if (IsTabChange(lParam, IDC_PODCAST_TABS)) ShowPodcastTabPage(dialog);
             return FALSE;
         case WM_PODCAST_PREVIEW:
             ShowEpisodeDescription(dialog, static_cast<int>(wParam));
