@@ -10,6 +10,7 @@ from stage import Player, check_dialog
 from stage.ini import update_ini
 from stage.media import Media
 from stage.stage import Stage
+from stage.ytdlp import Ytdlp
 
 
 @pytest.fixture(scope="session")
@@ -87,6 +88,14 @@ def web(stage):
 @pytest.fixture
 def desktop(stage):
     return stage.desktop
+
+
+@pytest.fixture
+def ytdlp(stage, player):
+    """The stand-in for yt-dlp, installed in the player's lib folder."""
+    standin = Ytdlp(stage)
+    standin.install(player.folder / "lib/yt-dlp.exe")
+    return standin
 
 
 class Look(NamedTuple):

@@ -1,0 +1,129 @@
+#include "youtube/process.h"
+
+#include <array>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/win/handles.h"
+
+namespace {
+
+using AttributeList = win::Owned<LPPROC_THREAD_ATTRIBUTE_LIST, DeleteProcThreadAttributeList>;
+
+// Windows closes the job when our process ends, however it ends.
+bool SetEndsWithJob(HANDLE job, bool ends) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = ends ? JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE : 0;
+    return SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+}
+
+// Null when it does not start.
+win::Handle StartInJob(std::wstring commandLine, HANDLE output, HANDLE job) {
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<char> storage(size);
+    STARTUPINFOEXW startup = {};
+    startup.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
+    if (!InitializeProcThreadAttributeList(startup.lpAttributeList, 1, 0, &size)) return nullptr;
+    const AttributeList attributes(startup.lpAttributeList);
+    // Without this list it would also inherit the pipe of a run on another thread, and keep that one from ending.
+    if (!UpdateProcThreadAttribute(attributes.get(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &output, sizeof output,
+                                   nullptr, nullptr)) {
+        return nullptr;
+    }
+
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    startup.StartupInfo.wShowWindow = SW_HIDE;
+    startup.StartupInfo.hStdOutput = startup.StartupInfo.hStdError = output;
+    PROCESS_INFORMATION started;
+    // Suspended, so that it has no child before it is in the job.
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                        CREATE_NO_WINDOW | CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                        &startup.StartupInfo, &started)) {
+        return nullptr;
+    }
+    win::Handle process(started.hProcess);
+    const win::Handle thread(started.hThread);
+    if (!AssignProcessToJobObject(job, process.get())) {
+        TerminateProcess(process.get(), ERROR_PROCESS_ABORTED);
+        return nullptr;
+    }
+    ResumeThread(thread.get());
+    return process;
+}
+
+// A read of an anonymous pipe has no time limit, so a second thread ends the job, which breaks the pipe.
+class SilenceWatch {
+public:
+    SilenceWatch(HANDLE job, std::optional<std::chrono::milliseconds> limit) {
+        if (limit) thread_ = std::jthread([=, this](std::stop_token stop) { Watch(job, *limit, stop); });
+    }
+
+    void NoteOutput() {
+        const std::lock_guard hold(lock_);
+        heard_ = true;
+        changed_.notify_one();
+    }
+
+    // Stops watching, and tells whether the job had been ended.
+    bool Finish() {
+        thread_ = {};
+        return expired_;
+    }
+
+private:
+    void Watch(HANDLE job, std::chrono::milliseconds limit, std::stop_token stop) {
+        std::unique_lock hold(lock_);
+        while (changed_.wait_for(hold, stop, limit, [this] { return heard_; })) heard_ = false;
+        expired_ = !stop.stop_requested();
+        if (expired_) TerminateJobObject(job, ERROR_TIMEOUT);
+    }
+
+    std::mutex lock_;
+    std::condition_variable_any changed_;
+    bool heard_ = false;
+    bool expired_ = false;
+    std::jthread thread_;
+};
+
+std::string ReadUntilClosed(HANDLE pipe, SilenceWatch& watch) {
+    std::string output;
+    std::array<char, 4095> buffer;
+    for (DWORD length; ReadFile(pipe, buffer.data(), buffer.size(), &length, nullptr) && length > 0;) {
+        const std::string_view piece(buffer.data(), length);
+        output += piece.substr(0, piece.find('\0'));
+        watch.NoteOutput();
+    }
+    return output;
+}
+
+}  // namespace
+
+std::optional<ProcessResult> RunHiddenProcess(const std::wstring& program, const std::wstring& arguments,
+                                              const ProcessLimits& limits) {
+    const win::Handle job(CreateJobObjectW(nullptr, nullptr));
+    HANDLE readEnd, writeEnd;
+    if (!job || !SetEndsWithJob(job.get(), true) || !CreatePipe(&readEnd, &writeEnd, nullptr, 0)) return std::nullopt;
+    win::Handle pipe(readEnd);
+    win::Handle childEnd(writeEnd);
+    SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    const win::Handle process = StartInJob(L'"' + program + L"\" " + arguments, writeEnd, job.get());
+    if (!process) return std::nullopt;
+    childEnd.reset();
+
+    SilenceWatch watch(job.get(), limits.silence);
+    ProcessResult result = {ReadUntilClosed(readEnd, watch), std::nullopt};
+    if (watch.Finish()) return std::nullopt;
+    pipe.reset();
+
+    DWORD exitCode;
+    if (WaitForSingleObject(process.get(), limits.exit_wait.count()) != WAIT_OBJECT_0) {
+        SetEndsWithJob(job.get(), false);
+    } else if (GetExitCodeProcess(process.get(), &exitCode)) {
+        result.exit_code = exitCode;
+    }
+    return result;
+}
