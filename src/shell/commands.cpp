@@ -26,6 +26,7 @@
 #include "playback/volume.h"
 #include "resources/ids.h"
 #include "shell/main_menu.h"
+#include "shell/tray.h"
 
 #include <shellapi.h>
 
@@ -92,6 +93,12 @@ constexpr Command kCommands[] = {
     {IDM_RADIO, ShowRadioDialog},
     {IDM_ADD_STREAM_TO_FAVORITES, AddPlayingStreamToFavorites},
     {IDM_SCHEDULE, ShowSchedulerDialog},
+
+    // The window and the tray
+    {IDM_HIDE_TO_TRAY, [] { HideToTray(g_mainWindow); }},
+    {IDM_TRAY_RESTORE, [] { RestoreFromTray(g_mainWindow); }},
+    {IDM_TOGGLE_WINDOW, [] { ToggleWindowVisibility(g_mainWindow); }},
+    {IDM_TRAY_EXIT, Exit},
 
     // Transport
     {IDM_PLAY, StartPlayback},

@@ -16,8 +16,10 @@
 #include "playback/resume.h"
 #include "playback/stream_chain.h"
 #include "resources/ids.h"
+#include "shell/hotkeys.h"
 #include "shell/single_instance.h"
 #include "shell/status_bar.h"
+#include "shell/tray.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ bool StartUp(HWND window) {
     ResetEffectParameters();
     LoadEffectSettingsAndRecentFiles();
     InitSpeechQueue();
+    RegisterHotkeys();
     InstallMainMenu();
     SetTimer(window, TIMER_STATUS_REFRESH, 250, nullptr);
     StartSchedulerTimer();
@@ -56,6 +59,8 @@ bool StartUp(HWND window) {
 void ShutDown() {
     if (!std::exchange(g_running, false)) return;
     for (const int timer : {TIMER_STATUS_REFRESH, TIMER_SCHEDULER, TIMER_SCHEDULE_STOP}) KillTimer(g_mainWindow, timer);
+    RemoveTrayIcon();
+    UnregisterHotkeys();
     StopRecording();
     SaveResumePosition(GetOpenMedia());
     SavePlaybackState();

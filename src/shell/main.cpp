@@ -12,6 +12,8 @@
 #include "playback/playlist.h"
 #include "playback/resume.h"
 #include "resources/ids.h"
+#include "shell/file_types.h"
+#include "shell/hotkeys.h"
 #include "shell/single_instance.h"
 #include "shell/window_proc.h"
 
@@ -60,6 +62,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     const win::ComScope com(COINIT_APARTMENTTHREADED);
     InitTranslations();
     LoadSettings();
+    if (g_registerFileTypes) RegisterAllFileTypes();
+    LoadHotkeys();
     AddCommandLineFiles();
 
     if (!RegisterMainWindowClass(instance)) return FailToStart("Failed to register window class.");

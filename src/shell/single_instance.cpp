@@ -9,6 +9,7 @@
 #include "playback/playlist_files.h"
 #include "playback/playlist_input.h"
 #include "resources/ids.h"
+#include "shell/tray.h"
 #include "shell/window_proc.h"
 
 #include <shellapi.h>
@@ -58,11 +59,6 @@ std::wstring ReadForwardedPath(const COPYDATASTRUCT* record) {
     return {text, wcsnlen(text, record->cbData / sizeof(wchar_t))};
 }
 
-void BringToFront() {
-    ShowWindow(g_mainWindow, IsIconic(g_mainWindow) ? SW_RESTORE : SW_SHOW);
-    SetForegroundWindow(g_mainWindow);
-}
-
 }  // namespace
 
 bool HandOverToRunningInstance() {
@@ -104,5 +100,5 @@ void OpenPendingFiles() {
     KillTimer(g_mainWindow, TIMER_BATCH_OPEN);
     if (g_pendingFiles.empty()) return;
     PlayFiles(std::exchange(g_pendingFiles, {}));
-    if (g_bringToFront) BringToFront();
+    if (g_bringToFront) RestoreFromTray(g_mainWindow);
 }

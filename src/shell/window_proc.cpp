@@ -1,6 +1,7 @@
 #include "shell/window_proc.h"
 
 #include "core/main_window.h"
+#include "core/settings.h"
 #include "core/speech_queue.h"
 #include "online/downloads/download_manager.h"
 #include "online/scheduler/scheduler.h"
@@ -9,9 +10,11 @@
 #include "playback/tags.h"
 #include "resources/ids.h"
 #include "shell/commands.h"
+#include "shell/hotkeys.h"
 #include "shell/lifecycle.h"
 #include "shell/main_menu.h"
 #include "shell/single_instance.h"
+#include "shell/tray.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ void ArrangeChildren(HWND window) {
 void OnSize(HWND window, WPARAM kind) {
     SendMessageW(g_statusBar, WM_SIZE, 0, 0);
     if (kind != SIZE_MINIMIZED) ArrangeChildren(window);
+    if (kind == SIZE_MINIMIZED && g_minimizeToTray) HideToTray(window);
 }
 
 void OnTimer(WPARAM timer) {
@@ -86,6 +90,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_TIMER:
             OnTimer(wParam);
             return 0;
+        case WM_HOTKEY:
+            OnHotkey(static_cast<int>(wParam));
+            return 0;
         case WM_COPYDATA:
             ReceiveForwardedPath(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
             return TRUE;
@@ -93,5 +100,6 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             if (HIWORD(lParam) == 0 && GetMenu(window)) RefreshRecentFilesMenu(GetMenu(window));
             break;
     }
+    if (OnTrayMessage(window, message, lParam)) return 0;
     return OnWorkerMessage(message, wParam, lParam) ? 0 : DefWindowProcW(window, message, wParam, lParam);
 }

@@ -1,0 +1,79 @@
+#include "shell/tray.h"
+
+#include "core/main_window.h"
+#include "platform/win/handles.h"
+#include "resources/ids.h"
+
+#include <shellapi.h>
+
+#include <optional>
+
+namespace {
+
+std::optional<NOTIFYICONDATAW> g_icon;
+
+void AddTrayIcon(HWND window) {
+    NOTIFYICONDATAW& icon = g_icon.emplace();
+    icon.cbSize = sizeof icon;
+    icon.hWnd = window;
+    icon.uID = 1;
+    icon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    icon.uCallbackMessage = WM_TRAY_ICON;
+    icon.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    lstrcpynW(icon.szTip, kProductTitle, std::size(icon.szTip));
+    Shell_NotifyIconW(NIM_ADD, &icon);
+}
+
+void ShowTrayMenu(HWND window) {
+    constexpr std::pair<int, const wchar_t*> kItems[] = {
+        {IDM_TRAY_RESTORE, L"&Restore"},
+        {},
+        {IDM_PLAY_PAUSE, L"&Play/Pause"},
+        {IDM_STOP, L"&Stop"},
+        {IDM_PREVIOUS, L"P&revious"},
+        {IDM_NEXT, L"&Next"},
+        {},
+        {IDM_TRAY_EXIT, L"E&xit"},
+    };
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const win::Menu menu(CreatePopupMenu());
+    for (const auto& [command, text] : kItems) AppendMenuW(menu.get(), text ? MF_STRING : MF_SEPARATOR, command, text);
+
+    // Only with its owner in front, and a message after it, does the menu take keys and close when it is left.
+    SetForegroundWindow(window);
+    TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, window, nullptr);
+    PostMessageW(window, WM_NULL, 0, 0);
+}
+
+}  // namespace
+
+void HideToTray(HWND window) {
+    if (!g_icon) AddTrayIcon(window);
+    ShowWindow(window, SW_HIDE);
+}
+
+void RestoreFromTray(HWND window) {
+    // While a dialog is open, the window itself takes no keys.
+    HWND front = IsWindowEnabled(window) ? window : GetLastActivePopup(window);
+    ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(front);
+}
+
+void ToggleWindowVisibility(HWND window) { IsWindowVisible(window) ? HideToTray(window) : RestoreFromTray(window); }
+
+void RemoveTrayIcon() {
+    if (g_icon) Shell_NotifyIconW(NIM_DELETE, &*g_icon);
+    g_icon.reset();
+}
+
+bool OnTrayMessage(HWND window, UINT message, LPARAM lParam) {
+    // A taskbar that has started anew has no icons, and a hidden window would be out of reach.
+    static const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    if (message == taskbarCreated && g_icon) AddTrayIcon(window);
+
+    if (message != WM_TRAY_ICON) return false;
+    if (lParam == WM_LBUTTONDBLCLK) RestoreFromTray(window);
+    if (lParam == WM_RBUTTONUP) ShowTrayMenu(window);
+    return true;
+}
