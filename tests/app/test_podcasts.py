@@ -16,7 +16,7 @@ def item(title, file, description="", chapters=None):
     return (f"<item><title>{title}</title><pubDate>Mon, 01 Jan 2024 08:00:00 GMT</pubDate>"
             f"<description><![CDATA[{description}]]></description>"
             f'<enclosure length="1" type="audio/mpeg" url="{AUDIO}{file}"/>'
-            + (f'<podcast:chapters url="{chapters}" type="application/json+chapters"/>' if chapters else "") + "</item>\n")
+            + (f'<podcast:chapters url="{chapters}" type="application/json"/>' if chapters else "") + "</item>\n")
 
 
 def feed(*items, title="The Show"):
@@ -262,14 +262,15 @@ def test_bad_feeds_end_in_a_report(player, web, speech):
     site = "https://bad.example/"
     cases = {
         web.route(site + "page", "<html>\nGone</html>", 404):
-            re.escape(f"Feed URL:\r\n{site}page\r\n\r\nHTTP status: 404\r\nBytes received: 18\r\n<item> tags in XML: 0\r\n"
-                      "Episodes extracted (had audio URL + title): 0\r\n\r\n"
+            re.escape(f"Feed URL:\r\n{site}page\r\n\r\nHTTP status: 404\r\nBytes received: 18\r\n"
+                      "<item> tags in XML: 0\r\nEpisodes extracted (had audio URL + title): 0\r\n\r\n"
                       "Response preview (first 400 chars):\r\n<html>\r\nGone</html>"),
         web.route(site + "empty", ""): r"status: 200\r\nBytes received: 0\r\n.*title\): 0$",
         web.route(site + "cut", cut): r"Bytes received: 29\r\n<item> tags in XML: 1",
         web.route(site + "latin", "<item>é</item>".encode("latin-1")): "<item>\ufffd</item>$",
         web.route(site + "endless", endless): r":\r\nx{400}$",
-        web.route(site + "loop", lambda request: request.redirect("loop")): r"status: 302\r\nNetwork error: 12156",
+        web.route(site + "loop", lambda request: request.redirect("loop")):
+            r"status: 302\r\nNetwork error: 12156",
         "http://127.0.0.1:1/dead": r"status: \(not reached\)\r\nNetwork error: 12\d+",
         "HTTPS://bad.example/page": r"\(not reached\)\r\nError: Unsupported URL scheme \(expected http:// or https://\)",
     }
@@ -291,7 +292,8 @@ def test_only_whole_episodes_are_saved_and_the_summary_is_true(player, web, spee
         request.begin(headers={"Content-Length": 100})
         request.send("half")
 
-    answers = {"good.m4a": "good", "cut.mp3": cut, "empty.mp3": "", "moved": lambda request: request.redirect(AUDIO + "good.m4a")}
+    answers = {"good.m4a": "good", "cut.mp3": cut, "empty.mp3": "",
+               "moved": lambda request: request.redirect(AUDIO + "good.m4a")}
     for file, answer in answers.items():
         web.route(AUDIO + file, answer)
     web.route(AUDIO + "error.mp3", "<html>Not here</html>", 404)

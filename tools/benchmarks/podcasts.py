@@ -5,7 +5,8 @@ import time
 from . import Row
 
 EPISODES = 3000
-PARAGRAPH = '<p>Notes &amp; <a href="https://example.com/notes?a=1&amp;b=2">links</a>, it&#8217;s all&nbsp;here.<br/></p>'
+PARAGRAPH = ('<p>Notes &amp; <a href="https://example.com/notes?a=1&amp;b=2">links</a>, '
+             "it&#8217;s all&nbsp;here.<br/></p>")
 
 
 def _feed(episodes):
