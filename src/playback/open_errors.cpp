@@ -50,3 +50,16 @@ std::wstring DescribeUrlError(const std::wstring& url, int code) {
     return Translate("Cannot play URL:") + (L"\n" + shown + L"\n\n") + Translate("Error: ") +
            Translate(FindTexts(code).url) + L" (" + Translate("code ") + std::to_wstring(code) + L")";
 }
+
+void ShowMissingVideoLibrary(const std::wstring& path) {
+    const std::wstring text = Translate("Cannot play video file:") + (L"\n" + GetFileNamePart(path) + L"\n\n") +
+                              Translate("Lirabel needs libmpv to play video files.") + L"\n\n" +
+                              Translate("Download libmpv (libmpv-2.dll) from:") +
+                              L"\nhttps://mpv.io/installation/\n\n" +
+                              Translate("Then place libmpv-2.dll (or mpv-2.dll) in the lib folder of Lirabel.");
+    ShowMessage(GetMessageBoxOwner(), text, kProductTitle, MB_ICONINFORMATION);
+}
+
+const char* GetVideoFailureKey(const std::wstring& media) {
+    return IsWebUrl(media) ? "Failed to load video URL" : "Failed to load video";
+}

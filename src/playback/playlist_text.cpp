@@ -10,6 +10,10 @@ constexpr std::wstring_view kAudioExtensions[] = {L".mp3", L".wav", L".ogg",  L"
                                                   L".m4b", L".wma", L".aac",  L".opus", L".aiff", L".ape",
                                                   L".wv",  L".mid", L".midi", L".dff",  L".dsf"};
 
+constexpr std::wstring_view kVideoExtensions[] = {L".mkv", L".avi",  L".mov", L".webm", L".flv",
+                                                  L".ts",  L".m2ts", L".vob", L".ogv",  L".3gp",
+                                                  L".mpg", L".mpeg", L".m4v", L".divx", L".rmvb"};
+
 bool HasDriveLetter(std::wstring_view path) { return path.size() >= 3 && path[1] == L':'; }
 
 bool IsSeparatorAt(std::wstring_view path, std::size_t at) {
@@ -25,6 +29,13 @@ bool IsPlaylistFile(std::wstring_view path) {
 
 bool IsSupportedAudioFile(std::wstring_view extension) {
     return std::ranges::count(kAudioExtensions, ToLowerAscii(extension)) > 0;
+}
+
+bool IsVideoFile(std::wstring_view path) { return std::ranges::count(kVideoExtensions, GetExtension(path)) > 0; }
+
+bool IsVideoSiteLink(std::wstring_view url) {
+    constexpr std::wstring_view kMarks[] = {L"youtube.com/watch", L"youtube.com/playlist", L"youtu.be/"};
+    return std::ranges::any_of(kMarks, [url](std::wstring_view mark) { return url.find(mark) != url.npos; });
 }
 
 std::vector<std::string_view> SplitPlaylistLines(std::string_view bytes) {

@@ -8,6 +8,9 @@
 bool IsPlaylistFile(std::wstring_view path);
 // What a folder or the clipboard contributes. `extension` has its dot.
 bool IsSupportedAudioFile(std::wstring_view extension);
+// What goes to the video player. An MP4 file does not: it is played for its sound.
+bool IsVideoFile(std::wstring_view path);
+bool IsVideoSiteLink(std::wstring_view url);
 
 // The lines of a playlist file's bytes, trimmed, without the empty ones and without a leading byte-order mark.
 // A line of more than 4095 bytes comes in pieces.

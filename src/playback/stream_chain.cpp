@@ -6,6 +6,7 @@
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/settings.h"
+#include "core/speech_queue.h"
 #include "core/text.h"
 #include "core/translation.h"
 #include "effects/chain.h"
@@ -13,9 +14,13 @@
 #include "playback/chapters.h"
 #include "playback/open_errors.h"
 #include "playback/playlist.h"
+#include "playback/playlist_text.h"
 #include "playback/recording.h"
 #include "playback/resume.h"
 #include "playback/scoped_flag.h"
+#include "playback/video/mpv_library.h"
+#include "playback/video/video_player.h"
+#include "playback/video/video_window.h"
 #include "resources/ids.h"
 
 namespace {
@@ -71,6 +76,7 @@ bool CreateOutput(int algorithm) {
 }
 
 void StartOutput(const std::wstring& media, bool play, double position) {
+    CloseVideo();
     g_openMedia = media;
     ApplyEnabledEffects();
     BASS_ChannelSetSync(g_outputStream, BASS_SYNC_END, OnEndSync, nullptr);
@@ -127,8 +133,39 @@ bool ReplaceChain(decltype(OpenFileChain)* open, const std::wstring& media, cons
     return !failure;
 }
 
+// The translation key of the failure, or null.
+const char* StartVideo(const std::wstring& media, const Start& start) {
+    const ScopedFlag opening(g_opening);
+    CloseAudioChain();
+    if (!CreateVideoPlayer(g_videoArea)) return "Failed to initialize video engine";
+
+    g_mediaMode = kMediaVideo;
+    g_openMedia = media;
+    start.audio_only ? HideVideoArea() : ShowVideoArea();
+    SetVideoAudioOnly(start.audio_only);
+    SetVideoVolume(g_volume);
+    SetVideoMute(g_muted);
+    if (!LoadVideoFile(media)) return GetVideoFailureKey(media);
+    if (start.position) SeekVideoTo(*start.position);
+    return nullptr;
+}
+
+bool OpenVideo(const std::wstring& media, const Start& start) {
+    const char* failure = StartVideo(media, start);
+    if (failure) {
+        CloseVideo();
+        SpeakTranslated(failure);
+    }
+    UpdateWindowTitle();
+    UpdateStatusBar();
+    return !failure;
+}
+
 bool OpenLocalFile(const std::wstring& path, const Start& start) {
-    return ReplaceChain(OpenFileChain, path, start, g_playlist.size() >= 2);
+    if (!IsVideoFile(path)) return ReplaceChain(OpenFileChain, path, start, g_playlist.size() >= 2);
+    if (IsVideoLibraryAvailable()) return OpenVideo(path, start);
+    ShowMissingVideoLibrary(path);
+    return false;
 }
 
 }  // namespace
@@ -147,6 +184,7 @@ bool OpenMediaUrl(const std::wstring& url, bool quiet, Start start) {
                     MB_ICONWARNING);
         return false;
     }
+    if (IsVideoSiteLink(url) && IsVideoLibraryAvailable()) return OpenVideo(url, start);
     return ReplaceChain(OpenUrlChain, url, start, quiet);
 }
 
@@ -160,6 +198,14 @@ void CloseAudioChain() {
     g_sourceStream = g_outputStream = g_infoChannel = 0;
     g_isLive = false;
     if (g_mediaMode != kMediaVideo) g_openMedia.clear();
+}
+
+void CloseVideo() {
+    if (g_mediaMode != kMediaVideo) return;
+    StopVideo();
+    HideVideoArea();
+    g_mediaMode = kMediaNone;
+    g_openMedia.clear();
 }
 
 const std::wstring& GetOpenMedia() { return g_openMedia; }

@@ -1,14 +1,18 @@
-// Opens one piece of media: decoding source, tempo processor, output stream, effects. UI thread only.
+// Opens one piece of media. Audio gets its chain: decoding source, tempo processor, output stream, effects. A video
+// goes to the video player. UI thread only.
 #pragma once
 
 #include <optional>
 #include <string>
 
-// How the media begins. Both are settled before the first sample sounds.
+// How the media begins. All of it is settled before the first sample sounds.
 struct Start {
+    // A video plays in any case.
     bool play = true;
     // In seconds. Without one, a file goes on where it was left and a URL begins at 0.
     std::optional<double> position = {};
+    // For a video: only its sound.
+    bool audio_only = false;
 };
 
 // `entry` is a path or a URL. A file's errors are shown only while the playlist has no other entry to try.
@@ -17,6 +21,8 @@ bool OpenMediaFile(const std::wstring& entry, Start start = {});
 bool OpenMediaUrl(const std::wstring& url, bool quiet, Start start = {});
 // Remembers the position, ends a recording and frees the streams.
 void CloseAudioChain();
+// Stops the video, if one is open, and takes its picture away.
+void CloseVideo();
 
 // The path or URL of what is open, whatever has become of the playlist since; empty when nothing is.
 const std::wstring& GetOpenMedia();

@@ -9,10 +9,15 @@
 #include "core/text.h"
 #include "core/translation.h"
 #include "effects/chain.h"
+#include "playback/video/video_player.h"
 
-// Without LegacyVolume there is nothing to hand over: the volume DSP reads the values for each block.
+// The volume DSP needs no word: it reads the values for each block.
 void ApplyVolume() {
     ApplyLegacyVolume();
+    if (g_mediaMode == kMediaVideo) {
+        SetVideoVolume(g_volume);
+        SetVideoMute(g_muted);
+    }
     UpdateStatusBar();
 }
 

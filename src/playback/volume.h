@@ -5,5 +5,5 @@ void SetVolume(float volume);
 void ToggleMute();
 // Without a word.
 void SetMuted(bool muted);
-// Hands the present volume and mute to whatever is playing.
+// Hands volume and mute to whatever plays, after something else has changed them.
 void ApplyVolume();

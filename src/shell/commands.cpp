@@ -1,6 +1,7 @@
 #include "shell/commands.h"
 
 #include "core/dialog.h"
+#include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -23,6 +24,8 @@
 #include "playback/seek_units.h"
 #include "playback/stream_info.h"
 #include "playback/transport.h"
+#include "playback/video/video_commands.h"
+#include "playback/video/video_window.h"
 #include "playback/volume.h"
 #include "resources/ids.h"
 #include "shell/main_menu.h"
@@ -68,11 +71,16 @@ constexpr TagView kTagViews[] = {
 
 void ShowTag(int index) { ShowTextDialog(kTagViews[index].caption, kTagViews[index].text()); }
 
-// The current parameter may be the volume, which the effects can hand to an audio stream but not to a video.
+// The effect keys reach the volume too, but know nothing of the video player.
 template <auto Change, auto... Arguments>
 void ChangeEffect() {
     Change(Arguments...);
     ApplyVolume();
+}
+
+template <void (*Run)()>
+void VideoOnly() {
+    if (g_mediaMode == kMediaVideo) Run();
 }
 
 struct Command {
@@ -119,6 +127,15 @@ constexpr Command kCommands[] = {
     {IDM_DEVICE_MENU, [] { ShowAudioDeviceMenu(g_mainWindow); }},
     {IDM_ADD_BOOKMARK, BookmarkPosition},
     {IDM_TOGGLE_RECORDING, ToggleRecording},
+
+    // Video
+    {IDM_FULLSCREEN, [] { ToggleFullscreen(g_mainWindow); }},
+    {IDM_CYCLE_SUBTITLES, VideoOnly<CycleVideoSubtitles>},
+    {IDM_LOAD_SUBTITLE, VideoOnly<ShowLoadSubtitleDialog>},
+    {IDM_SUBTITLES_OFF, VideoOnly<TurnVideoSubtitlesOff>},
+    {IDM_CYCLE_AUDIO_TRACK, VideoOnly<CycleVideoAudioTrack>},
+    {IDM_CYCLE_ASPECT, VideoOnly<CycleVideoAspect>},
+    {IDM_SCREENSHOT, VideoOnly<TakeVideoScreenshot>},
 
     // Spoken information
     {IDM_SPEAK_ELAPSED, SpeakElapsedTime},

@@ -15,6 +15,7 @@
 #include "playback/recording.h"
 #include "playback/resume.h"
 #include "playback/stream_chain.h"
+#include "playback/video/video_player.h"
 #include "resources/ids.h"
 #include "shell/hotkeys.h"
 #include "shell/single_instance.h"
@@ -66,6 +67,7 @@ void ShutDown() {
     SavePlaybackState();
     SaveSettings();
     CloseDatabase();
+    ShutdownVideo();
     ShutdownLogger();
     FreeAudioEngine();
     ShutdownSpeechQueue();

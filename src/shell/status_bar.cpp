@@ -10,9 +10,9 @@
 #include "core/translation.h"
 #include "playback/playlist.h"
 #include "playback/recording.h"
-#include "playback/stream_chain.h"
 #include "playback/stream_info.h"
 #include "playback/transport.h"
+#include "playback/video/video_player.h"
 
 namespace {
 
@@ -41,9 +41,16 @@ std::wstring DescribeAudioState() {
     return state;
 }
 
+std::wstring DescribeVideoState() {
+    std::wstring state = Translate(IsVideoPlaying() ? "Playing" : IsVideoPaused() ? "Paused" : "Stopped");
+    if (g_videoShown) AppendState(state, Translate("Video"));
+    return state;
+}
+
 std::wstring FindWindowSubject() {
-    if (!g_showTitleInWindow || !HasCurrentEntry()) return {};
-    const std::wstring title = FindTitle();
+    const bool video = g_mediaMode == kMediaVideo;
+    if (!g_showTitleInWindow || !(video || HasCurrentEntry())) return {};
+    const std::wstring title = video ? GetVideoTitle() : FindTitle();
     return title.empty() ? GetFileNamePart(GetCurrentEntry()) : title;
 }
 
@@ -58,9 +65,9 @@ void CreateStatusBar(HWND window, HINSTANCE instance) {
 
 void UpdateStatusBar() {
     if (!g_statusBar || g_opening || g_switching) return;
-    SetPart(kTimePart, DescribeTime(GetAudioLength()));
+    SetPart(kTimePart, DescribeTime(GetPlaybackLength()));
     SetPart(kVolumePart, Translate("Vol") + (L": " + std::to_wstring(ToPercent(g_volume)) + L"%"));
-    SetPart(kStatePart, DescribeAudioState());
+    SetPart(kStatePart, g_mediaMode == kMediaVideo ? DescribeVideoState() : DescribeAudioState());
 }
 
 void UpdateWindowTitle() {

@@ -8,6 +8,7 @@
 #include "playback/recording.h"
 #include "playback/stream_chain.h"
 #include "playback/tags.h"
+#include "playback/transport.h"
 #include "resources/ids.h"
 #include "shell/commands.h"
 #include "shell/hotkeys.h"
@@ -15,6 +16,7 @@
 #include "shell/main_menu.h"
 #include "shell/single_instance.h"
 #include "shell/tray.h"
+#include "shell/video_input.h"
 
 namespace {
 
@@ -38,6 +40,8 @@ void OnTimer(WPARAM timer) {
             return UpdateStatusBar();
         case TIMER_BATCH_OPEN:
             return OpenPendingFiles();
+        case TIMER_HIDE_CURSOR:
+            return HideRestingCursor(g_mainWindow);
         case TIMER_SCHEDULER:
             return RunDueScheduledEvents();
         case TIMER_SCHEDULE_STOP:
@@ -60,6 +64,9 @@ bool OnWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return true;
         case WM_STREAM_DOWNLOADED:
             OnStreamDownloaded();
+            return true;
+        case WM_VIDEO_ENDED:
+            OnVideoEnded(static_cast<std::int64_t>(wParam), lParam != 0);
             return true;
         case WM_ENCODER_ENDED:
             OnEncoderEnded(static_cast<SoundHandle>(wParam));
@@ -101,5 +108,6 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             break;
     }
     if (OnTrayMessage(window, message, lParam)) return 0;
+    if (HandleVideoInput(window, message, wParam)) return 0;
     return OnWorkerMessage(message, wParam, lParam) ? 0 : DefWindowProcW(window, message, wParam, lParam);
 }
