@@ -101,10 +101,15 @@ void SelectListRow(HWND dialog, int id, int row) {
         Send(dialog, id, LB_SETCURSEL, row);
         return;
     }
+    SelectListRows(dialog, id, {row});
+}
+
+void SelectListRows(HWND dialog, int id, const std::vector<int>& rows) {
     Send(dialog, id, LB_SETSEL, FALSE, -1);
-    Send(dialog, id, LB_SETSEL, TRUE, row);
-    Send(dialog, id, LB_SETANCHORINDEX, row);
-    Send(dialog, id, LB_SETCARETINDEX, row);
+    if (rows.empty()) return;
+    for (const int row : rows) Send(dialog, id, LB_SETSEL, TRUE, row);
+    Send(dialog, id, LB_SETANCHORINDEX, rows.front());
+    Send(dialog, id, LB_SETCARETINDEX, rows.front());
 }
 
 void AddTabs(HWND dialog, int id, const std::vector<const char*>& keys) {

@@ -31,6 +31,8 @@ int GetListSelection(HWND dialog, int id);
 std::vector<int> GetSelectedRows(HWND dialog, int id);
 // Makes a row the only selected one and the focused one. A row past the end means the last.
 void SelectListRow(HWND dialog, int id, int row);
+// In a multiple-selection list. The first of them gets the focus.
+void SelectListRows(HWND dialog, int id, const std::vector<int>& rows);
 
 // The element that belongs to the list's selected row, or null.
 template <typename Item>

@@ -1,11 +1,9 @@
 #include "effects/preset_menu.h"
 
-#include "core/controls.h"
 #include "core/dialog.h"
-#include "core/main_window.h"
+#include "core/prompt_dialog.h"
 #include "core/speech_queue.h"
 #include "core/translation.h"
-#include "core/window_translation.h"
 #include "effects/presets.h"
 #include "platform/win/handles.h"
 #include "resources/ids.h"
@@ -47,19 +45,6 @@ void ActOnListedPreset(int index, bool (*action)(const std::wstring& name), cons
     if (index < std::ssize(names) && action(names[index])) SpeakWideText(announcement + names[index]);
 }
 
-INT_PTR CALLBACK SavePresetDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* name = GetDialogState<std::wstring>(dialog, message, lParam);
-    if (message == WM_INITDIALOG) {
-        TranslateDialog(dialog);
-        FocusControl(dialog, IDC_PRESET_NAME);
-    } else if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-        *name = CleanPresetName(GetControlText(dialog, IDC_PRESET_NAME));
-        EndDialog(dialog, LOWORD(wParam));
-        return TRUE;
-    }
-    return FALSE;
-}
-
 }  // namespace
 
 void ShowEffectPresetMenu(HWND window) {
@@ -72,7 +57,6 @@ void LoadListedPreset(int index) { ActOnListedPreset(index, LoadEffectPreset, L"
 void DeleteListedPreset(int index) { ActOnListedPreset(index, DeleteEffectPreset, L"Deleted preset "); }
 
 void SaveCurrentAsPreset() {
-    std::wstring name;
-    if (RunModalDialog(IDD_SAVE_PRESET, g_mainWindow, SavePresetDialogProc, &name) != IDOK) return;
+    const std::wstring name = CleanPresetName(AskForText({IDD_SAVE_PRESET, IDC_PRESET_NAME}));
     if (SaveEffectPreset(name)) SpeakWideText(Translate("Saved preset") + (L" " + name));
 }

@@ -11,6 +11,7 @@
 #include "playback/stream_chain.h"
 #include "playback/stream_info.h"
 #include "playback/transport.h"
+#include "playback/windows/playlist_manager.h"
 
 namespace {
 
@@ -51,10 +52,13 @@ bool HasCurrentEntry() { return IsEntry(g_currentIndex); }
 
 std::wstring GetCurrentEntry() { return HasCurrentEntry() ? g_playlist[g_currentIndex] : L""; }
 
+std::wstring GetPlayingEntry() { return GetOpenMedia().empty() ? GetCurrentEntry() : GetOpenMedia(); }
+
 bool PlayPlaylistItem(int index, bool play) {
     if (g_switching || !IsEntry(index)) return false;
     const bool opened = OpenFirstPlayableEntry(index, play);
     UpdateStatusBar();
+    NotifyPlaylistChanged();
     if (!opened) return false;
 
     AddRecentFile(GetCurrentEntry());

@@ -14,6 +14,8 @@ inline bool g_switching = false;
 bool HasCurrentEntry();
 // Empty when there is none.
 std::wstring GetCurrentEntry();
+// What is open, which need not be in the playlist; when nothing is, the current entry.
+std::wstring GetPlayingEntry();
 
 // Opens that entry or, when it fails, the first of the next nine that opens. Without `play` it stays paused.
 // Returns whether one opened.

@@ -44,9 +44,6 @@ std::string NameChannels(std::uint32_t count, const char* one, const char* two, 
     return TranslateUtf8(count == 1 ? one : count == 2 ? two : more);
 }
 
-// What is open, which need not be in the playlist any more; else the entry that would be opened.
-std::wstring GetReportedEntry() { return GetOpenMedia().empty() ? GetCurrentEntry() : GetOpenMedia(); }
-
 }  // namespace
 
 std::wstring FindTitle() {
@@ -92,13 +89,13 @@ void SpeakGenre() {
 }
 
 std::wstring GetFileNameText() {
-    const std::wstring entry = GetReportedEntry();
+    const std::wstring entry = GetPlayingEntry();
     if (entry.empty()) return Utf8ToWide(kNothingPlaying);
     return IsStreamUrl(entry) ? entry : GetLastPathComponent(entry);
 }
 
 void SpeakFileName() {
-    const std::wstring entry = GetReportedEntry();
+    const std::wstring entry = GetPlayingEntry();
     if (entry.empty()) return SpeakTranslated(kNothingPlaying);
     SpeakWideText(Translate(IsStreamUrl(entry) ? "URL: " : "Filename: ") + GetFileNameText());
 }
@@ -136,7 +133,7 @@ std::wstring GetBitrateText() {
 void SpeakDuration() {
     if (!g_outputStream) return SpeakTranslated(kNothingPlaying);
     const double length = GetAudioLength();
-    if (length <= 0) return SpeakTranslated(IsStreamUrl(GetReportedEntry()) ? "Live stream" : "Unknown duration");
+    if (length <= 0) return SpeakTranslated(IsStreamUrl(GetPlayingEntry()) ? "Live stream" : "Unknown duration");
 
     const int whole = ToWholeSeconds(length);
     const int hours = whole / 3600;

@@ -27,6 +27,10 @@
 #include "playback/video/video_commands.h"
 #include "playback/video/video_window.h"
 #include "playback/volume.h"
+#include "playback/windows/bookmarks.h"
+#include "playback/windows/playlist_manager.h"
+#include "playback/windows/prompts.h"
+#include "playback/windows/song_history.h"
 #include "resources/ids.h"
 #include "shell/main_menu.h"
 #include "shell/tray.h"
@@ -93,6 +97,9 @@ constexpr Command kCommands[] = {
     {IDM_OPEN_FILE, ShowOpenFileDialog},
     {IDM_ADD_FOLDER, AddFolderToPlaylist},
     {IDM_PODCASTS, ShowPodcastsDialog},
+    {IDM_PLAYLIST, ShowPlaylistManager},
+    {IDM_OPEN_URL, ShowOpenUrlDialog},
+    {IDM_SONG_HISTORY, ShowSongHistoryDialog},
     {IDM_EXIT, Exit},
     {IDM_README, OpenReadme},
     {IDM_LOADED_PLUGINS, ShowPluginReport},
@@ -121,11 +128,13 @@ constexpr Command kCommands[] = {
     {IDM_PREV_SEEK_UNIT, [] { CycleSeekUnit(-1); }},
     {IDM_NEXT_SEEK_UNIT, [] { CycleSeekUnit(+1); }},
     {IDM_BEGINNING, [] { SeekTo(0); }},
+    {IDM_JUMP_TO_TIME, ShowJumpToTimeDialog},
     {IDM_VOLUME_UP, [] { SetVolume(g_volume + g_volumeStep); }},
     {IDM_VOLUME_DOWN, [] { SetVolume(g_volume - g_volumeStep); }},
     {IDM_MUTE, ToggleMute},
     {IDM_DEVICE_MENU, [] { ShowAudioDeviceMenu(g_mainWindow); }},
     {IDM_ADD_BOOKMARK, BookmarkPosition},
+    {IDM_BOOKMARKS, ShowBookmarksDialog},
     {IDM_TOGGLE_RECORDING, ToggleRecording},
 
     // Video

@@ -1,0 +1,24 @@
+// The player's own small windows.
+#pragma once
+
+#define IDD_OPEN_URL 650
+#define IDC_URL 651
+
+#define IDD_JUMP_TO_TIME 660
+#define IDC_JUMP_TIME 661
+
+#define IDD_BOOKMARKS 810
+#define IDC_BOOKMARK_LIST 811
+#define IDC_BOOKMARK_FILTER 812
+#define IDC_BOOKMARK_HINT 813
+
+#define IDD_PLAYLIST 930
+#define IDC_PLAYLIST_LIST 931
+#define IDC_PLAYLIST_SAVE 932
+#define IDC_PLAYLIST_HINT 933
+
+#define IDD_SONG_HISTORY 991
+#define IDC_HISTORY_LIST 992
+#define IDC_HISTORY_COPY 993
+#define IDC_HISTORY_CLEAR 994
+#define IDC_HISTORY_LABEL 995
