@@ -1,6 +1,7 @@
 #include "effects/presets.h"
 
 #include "core/ini.h"
+#include "core/paths.h"
 #include "effects/rig.h"
 #include "platform/win/handles.h"
 
@@ -10,7 +11,8 @@ using Names = std::vector<std::wstring>;
 
 class EffectFile : public EffectRig {
 protected:
-    EffectFile() { DeleteFileW(ResolveSettingsPath().c_str()); }
+    // A file of its own, as several test programs run side by side.
+    EffectFile() { g_settingsPath = MakeAbsolute(L"effects-" + std::to_wstring(GetCurrentProcessId()) + L".ini"); }
     ~EffectFile() override { DeleteFileW(g_settingsPath.c_str()); }
 
     // Away from the defaults, and different for neighbouring parameters.
