@@ -193,10 +193,12 @@ std::unique_ptr<Demuxer> OpenContainer(ByteInput& input, const AVInputFormat& fo
     context->flags |= AVFMT_FLAG_CUSTOM_IO;
     av::Options options;
     options.Set("protocol_whitelist", "none");
+    // Following an MP4 edit list in full builds the index twice, which takes a second for a long book.
+    options.Set("advanced_editlist", "0");
     return Open(std::move(adapter), std::move(context), "", &format, options);
 }
 
-std::unique_ptr<Demuxer> OpenHls(av::Input context, const std::string& url) {
+std::unique_ptr<Demuxer> OpenHlsPlaylist(av::Input context, const std::string& url) {
     av::Options options;
     // The callbacks keep to the network, so the names of the segments need not be judged; stations use any.
     options.Set("extension_picky", "0");

@@ -14,6 +14,6 @@ namespace sound {
 // Reads `input`, which must outlive it, and nothing else: the file cannot make it open another file or a URL.
 std::unique_ptr<Demuxer> OpenContainer(ByteInput& input, const AVInputFormat& format);
 // `context` brings the callbacks through which the playlists and segments are fetched.
-std::unique_ptr<Demuxer> OpenHls(av::Input context, const std::string& url);
+std::unique_ptr<Demuxer> OpenHlsPlaylist(av::Input context, const std::string& url);
 
 }  // namespace sound

@@ -26,7 +26,7 @@ public:
         if (!frame) return false;
         first_ = frame->header;
         const std::int64_t start = frame->offset;
-        codec_->codec_id = kCodecs[static_cast<int>(first_.codec)];
+        NoteFormat(first_);
         if (summary) {
             leading_ = first_.TicksOf(summary->leading);
             trailing_ = first_.TicksOf(summary->trailing);
@@ -44,7 +44,7 @@ public:
 
     SourceInfo Describe() const override { return {{}, kbps_, variable_, {}}; }
     const AVCodecParameters& Codec() const override { return *codec_; }
-    int Section() const override { return codec_->codec_id; }
+    int Section() const override { return section_; }
 
     std::optional<Ticks> Duration() const override {
         if (!counter_) return {};
@@ -61,7 +61,7 @@ public:
         packet.duration = frame->header.Duration();
         packet.pos = frame->offset;
         if (frame->after_damage) packet.flags |= AV_PKT_FLAG_CORRUPT;
-        codec_->codec_id = kCodecs[static_cast<int>(frame->header.codec)];
+        NoteFormat(frame->header);
         time_ += packet.duration;
         DropTrailingSamples(packet);
         return true;
@@ -76,6 +76,14 @@ public:
     }
 
 private:
+    // FFmpeg's decoder would give the first frame at a new rate the old one.
+    void NoteFormat(const FrameHeader& header) {
+        const AVCodecID id = kCodecs[static_cast<int>(header.codec)];
+        if (id != codec_->codec_id || header.rate != rate_) ++section_;
+        codec_->codec_id = id;
+        rate_ = header.rate;
+    }
+
     // A live stream is judged by its first frames.
     void SampleBitrate(std::int64_t start) {
         constexpr int kFrames = 16;
@@ -100,6 +108,8 @@ private:
     InputSlice frames_;
     FrameScanner scanner_;
     av::CodecParameters codec_{av::Allocated(avcodec_parameters_alloc())};
+    int rate_ = 0;
+    int section_ = 0;
     FrameHeader first_{};
     float kbps_ = 0;
     bool variable_ = false;

@@ -10,6 +10,9 @@
 
 namespace sound {
 
+// A terabyte. No input claims more, so sums of offsets and sizes cannot overflow.
+constexpr std::int64_t kLargestInput = std::int64_t{1} << 40;
+
 // What it costs to read somewhere else than straight on.
 enum class Access {
     kLocal,       // next to nothing

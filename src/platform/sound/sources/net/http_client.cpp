@@ -5,9 +5,11 @@
 #include <wininet.h>
 
 #include <cerrno>
+#include <chrono>
 #include <sstream>
 
 #include "platform/sound/sound.h"
+#include "platform/sound/sources/bytes/byte_input.h"
 #include "platform/sound/sources/bytes/proxy_rules.h"
 #include "platform/sound/sources/bytes/tag_text.h"
 #include "platform/sound/sources/net/system_proxy.h"
@@ -54,7 +56,7 @@ std::optional<std::int64_t> HttpResponse::Size() const {
     constexpr std::int64_t kEndless = 1'000'000'000;
     const std::int64_t size = avio_size(connection_.get());
     const bool station = size >= kEndless || !Option("icy_metadata_headers").empty();
-    if (size <= 0 || (station && !AcceptsRanges())) return {};
+    if (size <= 0 || size > kLargestInput || (station && !AcceptsRanges())) return {};
     return size;
 }
 
@@ -78,16 +80,17 @@ int HttpClient::Connect(AVIOContext** connection, const std::string& url, const 
     char scheme[16], host[256];
     av_url_split(scheme, sizeof scheme, nullptr, 0, host, sizeof host, nullptr, nullptr, 0, plainUrl.c_str());
 
-    const std::string microseconds = std::to_string(config_.timeout_ms * std::int64_t{1000});
     options.Set("protocol_whitelist", kProtocols);
     options.Set("tls_verify", "1");
-    options.Set("timeout", microseconds.c_str());
-    options.Set("rw_timeout", microseconds.c_str());
+    options.Set("rw_timeout", std::to_string(config_.timeout_ms * std::int64_t{1000}).c_str());
     if (!config_.user_agent.empty()) options.Set("user_agent", config_.user_agent.c_str());
     const auto proxy = FindSystemProxy(plainUrl, scheme, host);
     options.Set("http_proxy", proxy ? proxy->c_str() : nullptr);
 
-    const int result = avio_open2(connection, url.c_str(), AVIO_FLAG_READ, &interrupt, options.Address());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(config_.timeout_ms);
+    int result = avio_open2(connection, url.c_str(), AVIO_FLAG_READ, &interrupt, options.Address());
+    // On Windows FFmpeg does not notice that a connection is refused, and lets its own five seconds for it run out.
+    if (result == AVERROR(ETIMEDOUT) && std::chrono::steady_clock::now() < deadline) result = AVERROR(ECONNREFUSED);
     error_ = ErrorOf(result, scheme, host);
     return result;
 }

@@ -4,8 +4,8 @@
 
 #include "platform/sound/sound.h"
 #include "platform/sound/sources/bytes/tag_text.h"
-#include "platform/sound/sources/container_demuxer.h"
 #include "platform/sound/sources/media.h"
+#include "platform/sound/sources/net/hls_demuxer.h"
 #include "platform/sound/sources/net/remote_file.h"
 
 namespace sound {
@@ -34,7 +34,7 @@ int UrlReader::Open(const std::string& url, std::function<void()> downloaded) {
         live_.reset();
         input.reset();
     }
-    Media media = hls ? Media{nullptr, nullptr, OpenHls(client_.MakeDemuxerContext(), url), {}}
+    Media media = hls ? Media{nullptr, nullptr, OpenHls(client_, url), {}}
                       : OpenMedia(std::move(input), url.substr(0, url.find('?')));
     media.tags.merge(headers);
     decoder_ = std::make_unique<Decoder>(std::move(media));

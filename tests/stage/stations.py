@@ -1,0 +1,101 @@
+"""Radio stations and HLS streams for the stage's web, and a real Icecast server."""
+import contextlib
+import os
+import socket
+import subprocess
+import tempfile
+import time
+import urllib.request
+from base64 import b64encode
+from pathlib import Path
+from urllib.parse import quote
+
+from .processes import end, spawn
+from .waiting import wait_until
+from .web import LOOPBACK
+
+BYTES_PER_SECOND = 16000
+
+
+def shoutcast(content, titles=(), headers=b"icy-name: Test\r\n", paced=False):
+    """A handler that sends 128 kbit/s `content` and hangs up. `titles` has the bytes to send after each second, or None."""
+    def answer(request):
+        request.send(b"ICY 200 OK\r\n" + headers + b"icy-metaint: %d\r\n\r\n" % BYTES_PER_SECOND)
+        start = time.monotonic()
+        for second, at in enumerate(range(0, len(content), BYTES_PER_SECOND)):
+            if paced:
+                request.stall(max(start + second - 1 - time.monotonic(), 0))
+            request.send(content[at:at + BYTES_PER_SECOND])
+            if at + BYTES_PER_SECOND <= len(content):
+                text = b"StreamTitle='%s';" % titles[second] if second < len(titles) and titles[second] else b""
+                request.send(bytes([(len(text) + 15) // 16]) + text + bytes(-len(text) % 16))
+    return answer
+
+
+def serve_hls(web, folder, source, *options, base="https://hls.example/"):
+    """Cuts a file into segments of two seconds and serves them; returns the URL and the Path of their playlist."""
+    folder.mkdir()
+    subprocess.run(["ffmpeg", "-v", "error", "-i", source, "-c:a", "aac", "-aac_pns", "0", "-hls_time", "2", "-hls_list_size", "0",
+                    *map(str, options), "list.m3u8"], cwd=folder, check=True)
+    for file in folder.iterdir():
+        web.route(base + file.name, file)
+    return base + "list.m3u8", folder / "list.m3u8"
+
+
+def live_playlist(playlist):
+    """A handler that shows three segments of a finished playlist at a time, moving on with the clock."""
+    lines = playlist.read_text().splitlines()
+    segments = [f"{line}\n{lines[i + 1]}\n" for i, line in enumerate(lines) if line.startswith("#EXTINF")]
+    requests = []
+
+    def answer(request):
+        requests.append(time.monotonic())
+        first = int(requests[-1] - requests[0]) // 2
+        request.reply(f"#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:{first}\n" + "".join(segments[first:first + 3]))
+    return answer
+
+
+class Icecast(contextlib.ExitStack):
+    """Use it in a `with`."""
+    PASSWORD = "secret"
+
+    def __init__(self):
+        super().__init__()
+        with socket.create_server((LOOPBACK, 0)) as free:
+            self.port = free.getsockname()[1]
+        # It refuses to run as root, so its folder must be open to another user.
+        folder = Path(self.enter_context(tempfile.TemporaryDirectory()))
+        folder.chmod(0o777)
+        owner = "<changeowner><user>nobody</user><group>nogroup</group></changeowner>" if os.geteuid() == 0 else ""
+        (folder / "icecast.xml").write_text(
+            f"<icecast><authentication><source-password>{self.PASSWORD}</source-password></authentication>"
+            f"<listen-socket><port>{self.port}</port><bind-address>{LOOPBACK}</bind-address></listen-socket>"
+            f"<paths><logdir>{folder}</logdir><webroot>{folder}</webroot><adminroot>{folder}</adminroot></paths>"
+            f"<security>{owner}</security></icecast>")
+        self._run("icecast2", "-c", folder / "icecast.xml")
+        wait_until(lambda: self._listens(), "Icecast to start")
+
+    def _run(self, *command):
+        self.callback(end, spawn(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+
+    def _listens(self):
+        with socket.socket() as client:
+            return client.connect_ex((LOOPBACK, self.port)) == 0
+
+    def _get(self, path):
+        request = urllib.request.Request(f"http://{LOOPBACK}:{self.port}{path}", headers={
+            "Authorization": "Basic " + b64encode(f"source:{self.PASSWORD}".encode()).decode()})
+        with contextlib.suppress(OSError), urllib.request.build_opener(urllib.request.ProxyHandler({})).open(request):
+            return True
+
+    def broadcast(self, mount, content_type, name="Test"):
+        """Goes on air; returns the station's URL and the socket into which its sound is to be sent."""
+        source = self.enter_context(socket.create_connection((LOOPBACK, self.port)))
+        login = b64encode(f"source:{self.PASSWORD}".encode()).decode()
+        source.sendall(f"PUT {mount} HTTP/1.0\r\nAuthorization: Basic {login}\r\nContent-Type: {content_type}\r\n"
+                       f"Ice-Name: {name}\r\n\r\n".encode())
+        assert b" 200 " in source.recv(1000)
+        return f"http://{LOOPBACK}:{self.port}{mount}", source
+
+    def set_title(self, mount, title):
+        assert self._get(f"/admin/metadata?mode=updinfo&charset=UTF-8&mount={mount}&song={quote(title)}")
