@@ -63,7 +63,8 @@ def test_a_ten_hour_book_resumes_on_its_sample(read, media, options):
 
 def test_the_rare_formats_seek(read, media):
     # A sine repeats itself, so the frames that are left tell where a seek has landed.
-    for name, content in {"a.dsf": rare.dsf(440, 2), "a.dff": rare.dff(440, 2), "a.mod": rare.mod(440, 2.4)}.items():
+    for name, content in {"a.dsf": rare.dsf(440, 1), "a.dff": rare.dff(440, 1), "a.mod": rare.mod(440, 2.4),
+                          "a.ape": rare.ape(440, 8), "a.mp1": rare.mp1(440, 3)}.items():
         reading = read(media.write(name, content), ALL, "seek:60000", ALL, "seek:0", ALL)
         whole, rest, again = (len(piece.samples) for piece in reading.pieces)
         assert reading.rate <= 96000 and reading.length == approx(whole, abs=reading.rate * 0.11), name

@@ -1,5 +1,6 @@
 """Tones in the formats that the host's ffmpeg cannot write, and hand-made tags. Each function returns bytes."""
 import struct
+import zlib
 
 import numpy as np
 
@@ -52,6 +53,39 @@ def mod(hertz, seconds, title=b""):
     pattern[(round(seconds / 0.12) - 1) * 16 + 6] = 0x0D
     instruments = struct.pack(">22xHBBHH", size // 2, 0, 64, 0, size // 2) + struct.pack(">28xH", 1) * 30
     return title.ljust(20, b"\0") + instruments + b"\1\x7f" + bytes(128) + b"M.K." + pattern + sample
+
+
+def _ape_residuals(samples):
+    weights, steps, last, last_sample = [360, 317, -109, 98], [0, 0, 0], 0, 0
+    for sample in samples:
+        value, inputs = sample - (last_sample * 31 >> 5), [last, *steps]
+        residual = value - (sum(a * b for a, b in zip(inputs, weights)) >> 10)
+        weights = [weight + (x * residual > 0) - (x * residual < 0) for weight, x in zip(weights, inputs)]
+        steps, last, last_sample = [value - last, *steps[:2]], value, sample
+        yield 2 * residual - 1 if residual > 0 else -2 * residual
+
+
+def _ape_frame(samples):
+    """Every value takes the range coder's escape, which wastes room but needs no table."""
+    low, width, size, average = 0, 128, 1, 16384
+    for value in _ape_residuals(samples.tolist()):
+        pivot = max(average >> 5, 1)
+        for symbol, symbols in [(65535, 65536), (0, 65536), (value // pivot, 65536), (value % pivot, pivot)]:
+            while width <= 1 << 23:
+                low, width, size = low << 8, width << 8, size + 1
+            width //= symbols
+            low += width * symbol
+        average += (value + 1) // 2 - (average + 16 >> 5)
+    frame = struct.pack(">IB", zlib.crc32(samples.tobytes()) >> 1, 0) + (low << 1).to_bytes(size, "big") + bytes(8)
+    return np.frombuffer(frame[:len(frame) // 4 * 4], ">u4").astype("<u4").tobytes()
+
+
+def ape(hertz, seconds):
+    """Mono at 8 kHz, in frames of a tenth of a second."""
+    frames = [_ape_frame(part) for part in np.round(_sine(hertz, seconds, 8000) * 32767).astype("<i2").reshape(-1, 800)]
+    starts = 76 + 4 * len(frames) + np.cumsum([0, *map(len, frames[:-1])])
+    return (struct.pack("<4sH2x3I32x", b"MAC ", 3990, 52, 24, 4 * len(frames))
+            + struct.pack("<2H3I2HI", 1000, 0, 800, 800, len(frames), 16, 1, 8000) + starts.astype("<u4").tobytes() + b"".join(frames))
 
 
 def _synchsafe(number):
