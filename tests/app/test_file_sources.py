@@ -24,8 +24,8 @@ def read(stage):
 SEEKS = [
     ("constant.mp3", [], 0, 0), ("variable.mp3", VBR, 0, 0), ("bare.mp3", VBR + BARE, 0, 0),
     ("thin.mp3", ["-ar", 22050, "-b:a", "16k"], 0, 0), ("a.mp2", [], 0, 0), ("a.aac", ["-aac_pns", 0], 0, 0),
-    ("a.m4b", ["-aac_pns", 0], 0, 1024), ("alac.m4a", ["-c:a", "alac"], 0, 0), ("a.ogg", [], 0, 0), ("a.opus", [], 0, 0),
-    ("a.flac", [], 0, 0), ("a.wav", [], 0, 0), ("a.aiff", [], 0, 0), ("a.wv", [], 0, 0),
+    ("a.m4b", ["-aac_pns", 0], 0, 1024), ("alac.m4a", ["-c:a", "alac"], 0, 0), ("a.ogg", [], 0, 0),
+    ("a.opus", [], 0, 0), ("a.flac", [], 0, 0), ("a.wav", [], 0, 0), ("a.aiff", [], 0, 0), ("a.wv", [], 0, 0),
     ("a.wma", [], 45, 4096), ("a.webm", [], 48, 960),
 ]
 
@@ -72,13 +72,15 @@ def test_the_rare_formats_seek(read, media):
 
 
 def test_a_chain_of_ogg_songs_is_one_file(read, media):
-    songs = [media.tone("1.ogg", 440, 30, tags={"title": "One"}), media.tone("2.opus", 550, 2, 48000, 1, {"title": "Two"}),
+    songs = [media.tone("1.ogg", 440, 30, tags={"title": "One"}),
+             media.tone("2.opus", 550, 2, 48000, 1, {"title": "Two"}),
              media.tone("3.oga", 660, 2, 22050, tags={"title": "Three"})]
     chain = media.write("chain.ogg", b"".join(song.read_bytes() for song in songs))
     reading = read(chain, ALL, f"seek:{33 * 44100}", ALL, f"seek:{31 * 44100}", "read:20000")
     whole, last, middle = reading.pieces
     assert (reading.length / 44100, whole.duration, last.duration) == approx((34, 34, 1), abs=0.002)
-    assert [part.pitch for part in (whole[:30], whole[30:32], whole[32:], last, middle)] == approx([440, 550, 660, 660, 550], abs=1)
+    parts = [whole[:30], whole[30:32], whole[32:], last, middle]
+    assert [part.pitch for part in parts] == approx([440, 550, 660, 660, 550], abs=1)
     changes = [(round(frame / 44100), data) for frame, kind, data in reading.tag_events if kind == OGG][:3]
     for (second, data), expected in zip(changes, [(0, b"One"), (30, b"Two"), (32, b"Three")], strict=True):
         assert second == expected[0] and b"title=" + expected[1] in data
@@ -88,7 +90,8 @@ def test_a_change_of_format_keeps_pitch_and_length(read, media):
     parts = [media.tone("1.mp3", 440, 2), media.tone("2.mp3", 660, 2, rate=22050, channels=1)]
     reading = read(media.write("joined.mp3", b"".join(part.read_bytes() for part in parts)))
     assert (reading.audio[:2].pitch, reading.audio[2.2:].pitch) == approx((440, 660), abs=1)
-    assert reading.audio.duration == approx(4.1, abs=0.1) and reading.length == approx(len(reading.audio.samples), abs=2)
+    assert reading.audio.duration == approx(4.1, abs=0.1)
+    assert reading.length == approx(len(reading.audio.samples), abs=2)
 
 
 def test_channels_keep_their_places_and_none_is_lost_beyond_eight(read, media):
@@ -108,30 +111,34 @@ def test_a_long_path_with_any_letters_opens(read, media):
 
 
 def test_bitrates(read, media):
-    constant, variable, lossless = (sweep(media, "c.mp3", "-b:a", "192k"), sweep(media, "v.mp3", *VBR, *BARE), sweep(media, "a.flac"))
+    constant, variable, lossless = (sweep(media, "c.mp3", "-b:a", "192k"), sweep(media, "v.mp3", *VBR, *BARE),
+                                    sweep(media, "a.flac"))
     for file, varies in [(constant, False), (variable, True), (lossless, True), (sweep(media, "a.wav"), False)]:
         reading = read(file, "read:1")
-        assert (reading.bitrate, reading.variable) == (approx(file.stat().st_size / 12 / 125, rel=0.02), varies), file.name
+        kbps = file.stat().st_size / 12 / 125
+        assert (reading.bitrate, reading.variable) == (approx(kbps, rel=0.02), varies), file.name
 
 
 def test_each_container_hands_out_its_kind_of_list(read, media):
     tags = {"title": "Été", "artist": "Zoë", "track": "7"}
-    for name, kind, track in [("a.ogg", OGG, "tracknumber"), ("a.opus", OGG, "tracknumber"), ("a.flac", OGG, "tracknumber"),
-                              ("a.m4a", MP4, "track"), ("a.wma", WMA, "track"), ("a.wv", APE, "track"),
-                              ("a.wav", RIFF_INFO, "track"), ("a.webm", MF, "track")]:
+    for name, kind, track in [("a.ogg", OGG, "tracknumber"), ("a.opus", OGG, "tracknumber"),
+                              ("a.flac", OGG, "tracknumber"), ("a.m4a", MP4, "track"), ("a.wma", WMA, "track"),
+                              ("a.wv", APE, "track"), ("a.wav", RIFF_INFO, "track"), ("a.webm", MF, "track")]:
         texts = {text.lower() for text in read(media.tone(name, seconds=1, tags=tags), "read:1").texts(kind)}
         assert {"title=été", "artist=zoë", f"{track}=7"} <= texts, name
 
 
 def test_id3_blocks_come_as_they_are_stored(read, media):
-    mp3, wav = (media.tone(name, seconds=1, options=options).read_bytes() for name, options in [("t.mp3", BARE), ("t.wav", [])])
+    mp3, wav = (media.tone(name, seconds=1, options=options).read_bytes()
+                for name, options in [("t.mp3", BARE), ("t.wav", [])])
     tag, old = rare.id3v2({"TIT2": "Front", "TXXX": "x" * 700_000}), rare.id3v1("Back")
     both = read(media.write("both.mp3", tag + mp3 + rare.ape_tag({"Album": "Monkey"}) + old))
     assert (both.tag(ID3V2), both.tag(ID3), both.texts(APE)) == (tag, old, ["Album=Monkey"])
     assert both.length == len(both.audio.samples) == read(media.write("bare.mp3", mp3)).length
 
     tag = rare.id3v2({"TIT2": "Inside"})
-    for name, content in {"a.wav": wav + b"id3 " + struct.pack("<I", len(tag)) + tag, "a.dsf": rare.dsf(440, 0.1, tag)}.items():
+    for name, content in {"a.wav": wav + b"id3 " + struct.pack("<I", len(tag)) + tag,
+                          "a.dsf": rare.dsf(440, 0.1, tag)}.items():
         assert read(media.write(name, content)).tag(ID3V2) == tag, name
     aiff = media.tone("a.aiff", seconds=1, tags={"title": "Inside"}, options=["-write_id3v2", 1])
     assert b"Inside" in read(aiff).tag(ID3V2)
@@ -145,7 +152,8 @@ def test_id3_blocks_come_as_they_are_stored(read, media):
 
 def test_chapters_come_as_comments_numbered_from_one(read, media):
     marks = media.write("marks.txt", ";FFMETADATA1\n" + "".join(
-        f"[CHAPTER]\nTIMEBASE=1/1000\nSTART={start}\nEND={start + 1250}\ntitle={title}\n" for start, title in [(0, "Début"), (1250, "End")]))
+        f"[CHAPTER]\nTIMEBASE=1/1000\nSTART={start}\nEND={start + 1250}\ntitle={title}\n"
+        for start, title in [(0, "Début"), (1250, "End")]))
     for name in ["book.m4b", "book.opus"]:
         book = media.ffmpeg(name, "-f", "lavfi", "-i", "sine=d=2.5", "-i", marks, "-map_chapters", 1)
         assert [text for text in read(book).texts(OGG) if text.startswith("CHAPTER")] == [
@@ -157,7 +165,8 @@ def test_chapters_come_as_comments_numbered_from_one(read, media):
 
 @pytest.mark.parametrize("name", ["a.mp3", "a.aac", "a.m4a", "a.ogg", "a.opus", "a.flac", "a.wv"])
 def test_damage_is_passed_over_without_noise(read, media, name):
-    content = bytearray(media.tone(name, seconds=20, options=["-movflags", "faststart"] * (name == "a.m4a")).read_bytes())
+    index_first = ["-movflags", "faststart"] if name == "a.m4a" else []
+    content = bytearray(media.tone(name, seconds=20, options=index_first).read_bytes())
     noise = random.Random(name)
     for tenth in (3, 4, 5, 6):
         at = len(content) * tenth // 10
@@ -177,8 +186,10 @@ def test_what_is_not_sound_gives_its_error_and_opens_nothing_else(read, media, w
     tone = media.tone("tone.ts", seconds=1)
     playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n" + "".join(
         f"#EXTINF:1,\n{entry}\n" for entry in [web.route("/tone.ts", tone), win_path(tone)]) + "#EXT-X-ENDLIST\n"
-    unreadable = {"empty.mp3": b"", "random.mp3": random.Random(1).randbytes(900_000), "random.mod": random.Random(2).randbytes(9000),
-                  "head.flac": media.tone("a.flac").read_bytes()[:60], "cut.m4a": media.tone("a.m4a").read_bytes()[:9000],
+    unreadable = {"empty.mp3": b"", "random.mp3": random.Random(1).randbytes(900_000),
+                  "random.mod": random.Random(2).randbytes(9000),
+                  "head.flac": media.tone("a.flac").read_bytes()[:60],
+                  "cut.m4a": media.tone("a.m4a").read_bytes()[:9000],
                   "tag.mp3": rare.id3v2({"TIT2": "x"}, claimed=2 ** 28 - 1), "playlist.mp3": playlist}
     for name, content in unreadable.items():
         assert read(media.write(name, content)).error == 41, name

@@ -32,7 +32,8 @@ def dff(hertz, seconds):
     properties = (chunk(b"FS  ", struct.pack(">I", DSD_RATE)) + chunk(b"CHNL", b"\0\2SLFTSRGT")
                   + chunk(b"CMPR", b"DSD \x0enot compressed\0"))
     data = np.repeat(np.packbits(_dsd_bits(hertz, seconds)), 2).tobytes()
-    return chunk(b"FRM8", b"DSD " + chunk(b"FVER", b"\1\5\0\0") + chunk(b"PROP", b"SND " + properties) + chunk(b"DSD ", data))
+    return chunk(b"FRM8", b"DSD " + chunk(b"FVER", b"\1\5\0\0") + chunk(b"PROP", b"SND " + properties)
+                 + chunk(b"DSD ", data))
 
 
 def mp1(hertz, seconds):
@@ -85,7 +86,8 @@ def ape(hertz, seconds):
     frames = [_ape_frame(part) for part in np.round(_sine(hertz, seconds, 8000) * 32767).astype("<i2").reshape(-1, 800)]
     starts = 76 + 4 * len(frames) + np.cumsum([0, *map(len, frames[:-1])])
     return (struct.pack("<4sH2x3I32x", b"MAC ", 3990, 52, 24, 4 * len(frames))
-            + struct.pack("<2H3I2HI", 1000, 0, 800, 800, len(frames), 16, 1, 8000) + starts.astype("<u4").tobytes() + b"".join(frames))
+            + struct.pack("<2H3I2HI", 1000, 0, 800, 800, len(frames), 16, 1, 8000) + starts.astype("<u4").tobytes()
+            + b"".join(frames))
 
 
 def _synchsafe(number):

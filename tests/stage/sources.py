@@ -18,8 +18,8 @@ class Reading:
         self.pieces, self.seconds_taken, self.refused = [], [], False
         self.tag_events = []  # (frame within its step, kind, bytes)
         with tempfile.NamedTemporaryFile() as file:
-            code, self.output = wine.run(BUILD / "tests/read_source.exe", address, Path(file.name), round(timeout * 1000),
-                                    *(steps or [ALL]), timeout=90, env=env)
+            code, self.output = wine.run(BUILD / "tests/read_source.exe", address, Path(file.name),
+                                         round(timeout * 1000), *(steps or [ALL]), timeout=90, env=env)
             assert code == 0, f"reading {address} ended with code {code}: {self.output[-2000:]}"
             self._samples = np.fromfile(file, np.float32)
         for event, *values in filter(None, map(str.split, self.output.splitlines())):
@@ -29,7 +29,8 @@ class Reading:
         if event == "error":
             self.error = int(values[0])
         elif event == "info":
-            self.rate, self.channels, self.bitrate, self.variable = *map(int, values[:2]), float(values[2]), values[3] == "1"
+            self.rate, self.channels = map(int, values[:2])
+            self.bitrate, self.variable = float(values[2]), values[3] == "1"
         elif event == "tag":
             self.tag_events.append((int(values[0]), int(values[1]), bytes.fromhex(values[2])))
         elif event == "read":

@@ -5,7 +5,6 @@ import socket
 import subprocess
 import tempfile
 import time
-import urllib.request
 from base64 import b64encode
 from pathlib import Path
 from urllib.parse import quote
@@ -17,14 +16,11 @@ from .web import LOOPBACK
 BYTES_PER_SECOND = 16000
 
 
-def shoutcast(content, titles=(), headers=b"icy-name: Test\r\n", paced=False):
-    """A handler that sends 128 kbit/s `content` and hangs up. `titles` has the bytes to send after each second, or None."""
+def shoutcast(content, titles=(), headers=b"icy-name: Test\r\n"):
+    """A handler that sends 128 kbit/s `content` and hangs up. `titles` has bytes or None for each second."""
     def answer(request):
         request.send(b"ICY 200 OK\r\n" + headers + b"icy-metaint: %d\r\n\r\n" % BYTES_PER_SECOND)
-        start = time.monotonic()
         for second, at in enumerate(range(0, len(content), BYTES_PER_SECOND)):
-            if paced:
-                request.stall(max(start + second - 1 - time.monotonic(), 0))
             request.send(content[at:at + BYTES_PER_SECOND])
             if at + BYTES_PER_SECOND <= len(content):
                 text = b"StreamTitle='%s';" % titles[second] if second < len(titles) and titles[second] else b""
@@ -35,8 +31,8 @@ def shoutcast(content, titles=(), headers=b"icy-name: Test\r\n", paced=False):
 def serve_hls(web, folder, source, *options, base="https://hls.example/"):
     """Cuts a file into segments of two seconds and serves them; returns the URL and the Path of their playlist."""
     folder.mkdir()
-    subprocess.run(["ffmpeg", "-v", "error", "-i", source, "-c:a", "aac", "-aac_pns", "0", "-hls_time", "2", "-hls_list_size", "0",
-                    *map(str, options), "list.m3u8"], cwd=folder, check=True)
+    subprocess.run(["ffmpeg", "-v", "error", "-i", source, "-c:a", "aac", "-aac_pns", "0", "-hls_time", "2",
+                    "-hls_list_size", "0", *map(str, options), "list.m3u8"], cwd=folder, check=True)
     for file in folder.iterdir():
         web.route(base + file.name, file)
     return base + "list.m3u8", folder / "list.m3u8"
@@ -51,7 +47,8 @@ def live_playlist(playlist):
     def answer(request):
         requests.append(time.monotonic())
         first = int(requests[-1] - requests[0]) // 2
-        request.reply(f"#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:{first}\n" + "".join(segments[first:first + 3]))
+        request.reply(f"#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:{first}\n"
+                      + "".join(segments[first:first + 3]))
     return answer
 
 
@@ -72,30 +69,25 @@ class Icecast(contextlib.ExitStack):
             f"<listen-socket><port>{self.port}</port><bind-address>{LOOPBACK}</bind-address></listen-socket>"
             f"<paths><logdir>{folder}</logdir><webroot>{folder}</webroot><adminroot>{folder}</adminroot></paths>"
             f"<security>{owner}</security></icecast>")
-        self._run("icecast2", "-c", folder / "icecast.xml")
-        wait_until(lambda: self._listens(), "Icecast to start")
-
-    def _run(self, *command):
-        self.callback(end, spawn(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        self.callback(end, spawn(["icecast2", "-c", folder / "icecast.xml"], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL))
+        wait_until(self._listens, "Icecast to start")
 
     def _listens(self):
         with socket.socket() as client:
             return client.connect_ex((LOOPBACK, self.port)) == 0
 
-    def _get(self, path):
-        request = urllib.request.Request(f"http://{LOOPBACK}:{self.port}{path}", headers={
-            "Authorization": "Basic " + b64encode(f"source:{self.PASSWORD}".encode()).decode()})
-        with contextlib.suppress(OSError), urllib.request.build_opener(urllib.request.ProxyHandler({})).open(request):
-            return True
-
-    def broadcast(self, mount, content_type, name="Test"):
-        """Goes on air; returns the station's URL and the socket into which its sound is to be sent."""
-        source = self.enter_context(socket.create_connection((LOOPBACK, self.port)))
+    def _request(self, line, headers=""):
+        connection = self.enter_context(socket.create_connection((LOOPBACK, self.port)))
         login = b64encode(f"source:{self.PASSWORD}".encode()).decode()
-        source.sendall(f"PUT {mount} HTTP/1.0\r\nAuthorization: Basic {login}\r\nContent-Type: {content_type}\r\n"
-                       f"Ice-Name: {name}\r\n\r\n".encode())
-        assert b" 200 " in source.recv(1000)
+        connection.sendall(f"{line} HTTP/1.0\r\nAuthorization: Basic {login}\r\n{headers}\r\n".encode())
+        assert b" 200 " in connection.recv(1000)
+        return connection
+
+    def broadcast(self, mount, content_type, name):
+        """Goes on air; returns the station's URL and the socket into which its sound is to be sent."""
+        source = self._request(f"PUT {mount}", f"Content-Type: {content_type}\r\nIce-Name: {name}\r\n")
         return f"http://{LOOPBACK}:{self.port}{mount}", source
 
     def set_title(self, mount, title):
-        assert self._get(f"/admin/metadata?mode=updinfo&charset=UTF-8&mount={mount}&song={quote(title)}")
+        self._request(f"GET /admin/metadata?mode=updinfo&charset=UTF-8&mount={mount}&song={quote(title)}")

@@ -193,8 +193,10 @@ std::unique_ptr<Demuxer> OpenContainer(ByteInput& input, const AVInputFormat& fo
     context->flags |= AVFMT_FLAG_CUSTOM_IO;
     av::Options options;
     options.Set("protocol_whitelist", "none");
-    // Following an MP4 edit list in full builds the index twice, which takes a second for a long book.
-    options.Set("advanced_editlist", "0");
+    // Following an MP4 edit list in full builds the index twice. That takes a second for a long book, in which it only
+    // takes some hundredths of a second off the length.
+    constexpr std::int64_t kLongBookBytes = 64 * 1024 * 1024;
+    if (input.Size() > kLongBookBytes) options.Set("advanced_editlist", "0");
     return Open(std::move(adapter), std::move(context), "", &format, options);
 }
 
@@ -204,6 +206,8 @@ std::unique_ptr<Demuxer> OpenHlsPlaylist(av::Input context, const std::string& u
     options.Set("extension_picky", "0");
     // Asking for the next segment ahead would hold up the one in hand.
     options.Set("http_multiple", "0");
+    // A live playlist that has stood still for about ten segments' time has ended.
+    options.Set("m3u8_hold_counters", "20");
     return Open(nullptr, std::move(context), url.c_str(), av_find_input_format("hls"), options);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/sound/sources/converter.h"
 
+#include <algorithm>
+
 #include "platform/sound/output/speakers.h"
 
 namespace sound {

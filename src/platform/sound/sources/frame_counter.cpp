@@ -1,5 +1,6 @@
 #include "platform/sound/sources/frame_counter.h"
 
+#include <chrono>
 #include <new>
 
 namespace sound {
@@ -25,8 +26,8 @@ private:
     FrameCounter& counter_;
 };
 
-FrameCounter::FrameCounter(ByteInput& file, std::int64_t start, std::int64_t end, FrameIndex index)
-    : file_(file), index_(std::move(index)), thread_(&FrameCounter::Count, this, start, end) {}
+FrameCounter::FrameCounter(ByteInput& file, FrameIndex index)
+    : file_(file), index_(std::move(index)), thread_(&FrameCounter::Count, this, index_.CountedEnd(), index_.End()) {}
 
 FrameCounter::~FrameCounter() {
     {
@@ -47,7 +48,11 @@ void FrameCounter::Count(std::int64_t start, std::int64_t end) try {
         const auto frame = scanner.Next();
         more = frame.has_value();
         const std::lock_guard lock(mutex_);
-        more ? index_.Add(frame->header, frame->offset) : index_.Finish();
+        if (frame) {
+            index_.Add(frame->header, frame->offset);
+        } else {
+            index_.Finish();
+        }
     }
     changed_.notify_all();
 } catch (const std::bad_alloc&) {
@@ -57,12 +62,6 @@ void FrameCounter::Count(std::int64_t start, std::int64_t end) try {
 Ticks FrameCounter::Duration() const {
     const std::lock_guard lock(mutex_);
     return index_.Duration();
-}
-
-std::pair<float, bool> FrameCounter::KbpsAndVariable() const {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, 30ms, [this] { return index_.IsFinished() || index_.IsRegular(); });
-    return {index_.Kbps(), index_.IsVariable()};
 }
 
 FrameIndex::Point FrameCounter::Locate(Ticks time) const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -12,13 +11,12 @@ namespace sound {
 // Fills a FrameIndex on a thread of its own, as fast as the file can be read or arrives. Any thread may ask.
 class FrameCounter {
 public:
-    // The frames lie from `start` up to `end` of `file`, which must outlive the counter.
-    FrameCounter(ByteInput& file, std::int64_t start, std::int64_t end, FrameIndex index);
+    // Goes on where `index` stands. `file` must outlive the counter.
+    FrameCounter(ByteInput& file, FrameIndex index);
     ~FrameCounter();
 
     Ticks Duration() const;
-    // Both give the count a moment, if it can improve on the estimate.
-    std::pair<float, bool> KbpsAndVariable() const;
+    // Waits for the count if that can improve on the estimate, but never for the network.
     FrameIndex::Point Locate(Ticks time) const;
 
 private:

@@ -32,12 +32,10 @@ public:
             trailing_ = first_.TicksOf(summary->trailing);
             summarised_ = summary->frames * first_.Duration();
         }
-        if (const auto end = frames_.Size()) {
-            counter_.emplace(input_, start, *end, FrameIndex(first_, start, *end, summary));
-            std::tie(kbps_, variable_) = counter_->KbpsAndVariable();
-        } else {
-            SampleBitrate(start);
-        }
+        FrameIndex index(first_, start, frames_.Size().value_or(start), summary);
+        scanner_.MoveTo(start, true);
+        CountFirstFrames(index);
+        if (frames_.Size()) counter_.emplace(input_, std::move(index));
         scanner_.MoveTo(start, true);
         return true;
     }
@@ -84,15 +82,19 @@ private:
         rate_ = header.rate;
     }
 
-    // A live stream is judged by its first frames.
-    void SampleBitrate(std::int64_t start) {
-        constexpr int kFrames = 16;
-        FrameIndex sample(first_, start, start, {});
-        for (int i = 0; i < kFrames; ++i) {
-            if (const auto frame = scanner_.Next()) sample.Add(frame->header, frame->offset);
+    // Without a summary only they tell the bitrate, and with it the length. A disk gives two minutes of them at once.
+    void CountFirstFrames(FrameIndex& index) {
+        const int count = input_.Cost() == Access::kLocal && !index.IsSummarised() ? 4096 : 16;
+        for (int i = 0; i < count; ++i) {
+            const auto frame = scanner_.Next();
+            if (!frame) {
+                index.Finish();
+                break;
+            }
+            index.Add(frame->header, frame->offset);
         }
-        kbps_ = sample.Kbps();
-        variable_ = sample.IsVariable();
+        kbps_ = index.Kbps();
+        variable_ = index.IsVariable();
     }
 
     // What the encoder added to fill its last frames would be a gap between the tracks of an album.

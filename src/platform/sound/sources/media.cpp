@@ -14,6 +14,9 @@ namespace {
 constexpr std::size_t kFirstLook = 8 * 1024;
 constexpr std::size_t kLastLook = 512 * 1024;
 
+// Damage is dealt with here, and a line of text for each bad frame would have no reader.
+const bool kQuiet = (av_log_set_level(AV_LOG_QUIET), true);
+
 bool IsOneOf(const AVInputFormat* format, const char* names) { return format && av_match_name(format->name, names); }
 
 // Null unless FFmpeg is fairly sure.
@@ -27,6 +30,8 @@ const AVInputFormat* Probe(std::string bytes, const std::string& name) {
 
 // Any run of bare frames is given as MP3.
 const AVInputFormat* Identify(ByteInput& content, const std::string& name) {
+    // A silent Ogg station would take a minute to fill the first look.
+    if (ReadBytes(content, 0, 4) == "OggS") return av_find_input_format("ogg");
     for (std::size_t look = kFirstLook;; look *= 2) {
         const std::string bytes = ReadBytes(content, 0, look);
         const bool whole = bytes.size() < look;
@@ -50,7 +55,6 @@ void AddListForOldId3(ByteInput& input, Tags& tags) {
 }  // namespace
 
 Media OpenMedia(std::shared_ptr<ByteInput> input, const std::string& name) {
-    av_log_set_level(AV_LOG_QUIET);
     StoredTags stored = ReadStoredTags(*input);
     Media media{input, std::make_unique<InputSlice>(*input, stored.content_start), nullptr, std::move(stored.tags)};
     const AVInputFormat* format = Identify(*media.content, name);

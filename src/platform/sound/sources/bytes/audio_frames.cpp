@@ -96,7 +96,7 @@ bool HoldsFrames(std::string_view bytes, bool whole) {
             if (at >= bytes.size()) break;
             header = ParseFrameHeader(bytes.substr(at));
         }
-        if (whole && start == 0 && run > 1 && at >= bytes.size()) return true;
+        if (whole && start == 0 && run > 1 && (at >= bytes.size() || StartsTag(bytes.substr(at)))) return true;
     }
     return false;
 }

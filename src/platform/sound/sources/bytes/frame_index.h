@@ -24,8 +24,12 @@ public:
     void Add(const FrameHeader& header, std::int64_t offset);
     void Finish() { finished_ = true; }
 
-    bool IsFinished() const { return finished_; }
+    // What is left to be added.
+    std::int64_t CountedEnd() const { return counted_end_; }
+    std::int64_t End() const { return end_; }
     bool Covers(Ticks time) const { return finished_ || time < counted_; }
+    // Whether the encoder's summary fits the file.
+    bool IsSummarised() const { return summary_.has_value(); }
     bool IsVariable() const { return variable_; }
     // Whether the estimates can be trusted to the frame.
     bool IsRegular() const;

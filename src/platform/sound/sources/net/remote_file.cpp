@@ -1,6 +1,6 @@
 #include "platform/sound/sources/net/remote_file.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "platform/sound/sound.h"
 
@@ -16,7 +16,7 @@ RemoteFile::RemoteFile(HttpClient& client, HttpResponse response, std::unique_pt
       accepts_ranges_(response.AcceptsRanges()),
       store_(std::move(store)),
       arrived_(std::move(arrived)),
-      thread_(&RemoteFile::Download, this, std::move(response)) {}
+      thread_(&RemoteFile::Run, this, std::move(response)) {}
 
 RemoteFile::~RemoteFile() {
     {
@@ -69,12 +69,12 @@ std::size_t RemoteFile::ReadAt(std::int64_t offset, std::span<char> bytes) {
     return store_->ReadAt(storedAt, bytes);
 }
 
-std::optional<std::int64_t> RemoteFile::NextOffset(std::int64_t offset) {
+std::optional<std::int64_t> RemoteFile::NextOffset(std::int64_t offset, bool mayJump) {
     // So little comes sooner by waiting than by asking anew.
     constexpr std::int64_t kNear = 64 * 1024;
     const std::lock_guard lock(mutex_);
-    if (stopping_ || FirstMissing(0) == size_) return {};
-    if (!accepts_ranges_) return offset;
+    if (stopping_ || client_.IsClosed() || FirstMissing(0) == size_) return {};
+    if (!mayJump && offset < size_ && !FindPiece(offset)) return offset;
     offset = FirstMissing(offset);
     if (wanted_ && !FindPiece(*wanted_) && (*wanted_ < offset || *wanted_ - offset > kNear)) return wanted_;
     return offset < size_ ? offset : FirstMissing(0);
@@ -102,26 +102,46 @@ std::size_t RemoteFile::Receive(HttpResponse& response, std::int64_t offset) {
     return read;
 }
 
-void RemoteFile::Download(std::optional<HttpResponse> response) {
-    // A connection that breaks is made again, as long as that brings more of the file.
+std::optional<HttpResponse> RemoteFile::Request(std::int64_t offset) {
+    auto response = client_.Get(url_, offset);
+    // Another size means another file, such as an episode with other advertisements.
+    if (response && response->Size() != size_) response.reset();
+    return response;
+}
+
+bool RemoteFile::PauseBeforeRetry(int failures) {
     constexpr int kMaxFailures = 3;
+    if (!accepts_ranges_ || failures > kMaxFailures || client_.Error() == BASS_ERROR_TIMEOUT) return false;
+    std::unique_lock lock(mutex_);
+    return !changed_.wait_for(lock, (failures - 1) * 500ms, [this] { return stopping_ || client_.IsClosed(); });
+}
+
+void RemoteFile::Download(std::optional<HttpResponse> response) {
     std::int64_t offset = 0;
-    try {
-        for (int failures = 0; failures < kMaxFailures && !client_.IsClosed();) {
-            const auto next = NextOffset(offset);
-            if (!next) break;
-            if (!response || *next != offset) {
-                offset = *next;
-                response.reset();
-                if (accepts_ranges_) response = client_.Get(url_, offset);
-                if (response && response->Size() != size_) response.reset();
-            }
-            const std::size_t read = response ? Receive(*response, offset) : 0;
-            offset += read;
-            failures = read > 0 ? 0 : failures + 1;
-            if (read == 0 && (client_.Error() == BASS_ERROR_TIMEOUT || (response && response->HasTimedOut()))) break;
-            if (read == 0) response.reset();
+    bool mayJump = accepts_ranges_;
+    int failures = 0;
+    while (const auto next = NextOffset(offset, mayJump)) {
+        if (!response || *next != offset) {
+            auto moved = Request(*next);
+            // A server that promised ranges and refuses one can still be heard to the end.
+            if (!moved && response && std::exchange(mayJump, false)) continue;
+            response = std::move(moved);
+            offset = *next;
+            mayJump = true;
         }
+        if (const std::size_t read = response ? Receive(*response, offset) : 0) {
+            offset += read;
+            failures = 0;
+            continue;
+        }
+        if ((response && response->HasTimedOut()) || !PauseBeforeRetry(++failures)) return;
+        response.reset();
+    }
+}
+
+void RemoteFile::Run(HttpResponse response) {
+    try {
+        Download(std::move(response));
     } catch (const std::bad_alloc&) {
         // What has arrived can still be played.
     }

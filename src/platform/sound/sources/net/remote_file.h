@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -35,9 +36,13 @@ private:
         std::int64_t stored_at;
     };
 
+    void Run(HttpResponse response);
     void Download(std::optional<HttpResponse> response);
     // Where a download that stands at `offset` should go on; none when it is over.
-    std::optional<std::int64_t> NextOffset(std::int64_t offset);
+    std::optional<std::int64_t> NextOffset(std::int64_t offset, bool mayJump);
+    std::optional<HttpResponse> Request(std::int64_t offset);
+    // After so many failures in a row. False when there is no point in trying again.
+    bool PauseBeforeRetry(int failures);
     // Returns the bytes received and stored.
     std::size_t Receive(HttpResponse& response, std::int64_t offset);
     // These need the lock.

@@ -22,7 +22,6 @@ std::shared_ptr<ByteInput> UrlReader::Receive(HttpResponse response, std::functi
 }
 
 int UrlReader::Open(const std::string& url, std::function<void()> downloaded) {
-    av_log_set_level(AV_LOG_QUIET);
     auto response = client_.Get(url);
     if (!response) return client_.Error();
     Tags headers = response->Headers();
