@@ -57,12 +57,11 @@ auto Select(ReadRow read, const std::string& sql, const Values&... values) {
 // In one transaction: half an order would be a third order that the user never chose.
 template <typename Row>
 bool SaveOrder(const char* sql, const std::vector<Row>& rows) {
-    if (!Execute("BEGIN;")) return false;
-    bool saved = true;
-    for (int i = 0; saved && i < std::ssize(rows); ++i) saved = Execute(sql, i + 1, rows[i].id);
-    if (saved && Execute("COMMIT;")) return true;
-    Execute("ROLLBACK;");
-    return false;
+    return RunInTransaction([&] {
+        bool saved = true;
+        for (int i = 0; saved && i < std::ssize(rows); ++i) saved = Execute(sql, i + 1, rows[i].id);
+        return saved;
+    });
 }
 
 const std::string kSelectEvents =
@@ -108,6 +107,13 @@ bool OpenDatabase() {
 void CloseDatabase() {
     sqlite3_close(g_database);
     g_database = nullptr;
+}
+
+bool RunInTransaction(const std::function<bool()>& writes) {
+    if (!Execute("BEGIN;")) return false;
+    if (writes() && Execute("COMMIT;")) return true;
+    Execute("ROLLBACK;");
+    return false;
 }
 
 void SaveFilePosition(const std::wstring& path, double position) {

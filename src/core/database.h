@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 bool OpenDatabase();
 void CloseDatabase();
+// Keeps all of the writes, with one wait for the disk, or none when `writes` returns false.
+bool RunInTransaction(const std::function<bool()>& writes);
 
 void SaveFilePosition(const std::wstring& path, double position);
 // 0 when none is stored.

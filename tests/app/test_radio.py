@@ -166,8 +166,7 @@ def test_bad_answers_find_no_stations(player, web):
 
     dialog = open_search(player.start())
     search(player, dialog, "dead server", "No stations found")
-    for answer in ("", "<html><style>a{b:c}</style>", b'[{"\xff\xfe\xc3', cut, "{" * 5_000_000, lambda request: None,
-                   lambda request: request.redirect(url)):
+    for answer in ("", "<html><style>a{b:c}</style>", b'[{"\xff\xfe\xc3', cut, "{" * 5_000_000, lambda request: request.redirect(url)):
         web.route(url, answer)
         assert search(player, dialog, "a", "No stations found") == []
 
@@ -175,6 +174,10 @@ def test_bad_answers_find_no_stations(player, web):
     assert search(player, dialog, "a", "Found 1 stations") == ["Caf\ufffd"]
     web.untrusted.add("all.api.radio-browser.info")
     assert search(player, dialog, "a", "No stations found") == []
+
+    web.route(f"{TUNEIN}/Search.ashx", lambda request: None)
+    dialog["IDC_RADIO_SOURCE"].select("TuneIn")
+    search(player, dialog, "hangs up", "No stations found")
 
 
 def test_favorites_are_imported_reordered_edited_and_exported(player, media, web, sound, speech, desktop):

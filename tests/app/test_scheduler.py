@@ -1,4 +1,4 @@
-"""The scheduler. The tests make its timers fire; an event may also be started by the real turn of a minute."""
+"""The scheduler. The tests make its timers fire, instead of waiting for them."""
 import time
 
 from stage import Audio, id_of, wait_for, win_path
@@ -23,31 +23,38 @@ def fire(player, timer="TIMER_SCHEDULER"):
     player.window.post(WM_TIMER, id_of(timer))
 
 
+def kill_timer(player, timer):
+    """Whether it was running."""
+    return bool(player.window.inside("user32").KillTimer(player.window.handle, id_of(timer)))
+
+
 def enable(player, name):
-    """Makes a stored event due now."""
-    events = player.open("Ctrl+S", "Scheduler")["IDC_SCHEDULER_EVENTS"]
-    events.select(lambda row: name in row)
+    """Enables a stored event, whatever box may be open, and brings the next tick."""
+    assert kill_timer(player, "TIMER_SCHEDULER")
+    player.command("IDM_SCHEDULE")
+    player.dialog("Scheduler")["IDC_SCHEDULER_EVENTS"].select(lambda row: name in row)
     player.hear("Enter", "Enabled")
     player.press("Escape")
     fire(player)
 
 
-def stop_timer_runs(player):
-    """Also ends the timer."""
-    return bool(player.window.inside("user32").KillTimer(player.window.handle, id_of("TIMER_SCHEDULE_STOP")))
-
-
 def test_a_recording_event_is_silent_and_leaves_the_programme_from_its_start(player, media, web, sound, speech, tmp_path):
-    programme = media.tone("programme.wav", [330, *[660] * 150], seconds=0.2)
+    programme = media.tone("programme.mp3", [330, *[660] * 50], seconds=0.2, options=["-write_xing", "0"]).read_bytes()
+
+    def broadcast(request):
+        request.begin(headers={"Content-Type": "audio/mpeg", "icy-name": "News"})
+        request.send(programme)
+        request.stall()
+
     store(player, {"name": "News", "action": RECORDING, "duration": 30, "enabled": 0,
-                   "source_path": web.route("http://radio.example/news", programme)})
+                   "source_path": web.route("http://radio.example/news", broadcast)})
     player.start(ini={"Recording": {"Path": win_path(tmp_path / "kept")}})
     with sound.record() as speakers:
         enable(player, "News")
         speech.wait("Recording started, Scheduled event: News")
         (recording,) = (tmp_path / "kept").iterdir()
         wait_for(lambda: recording.stat().st_size, lambda size: size > 200_000)
-        assert stop_timer_runs(player)
+        assert kill_timer(player, "TIMER_SCHEDULE_STOP")
         fire(player, "TIMER_SCHEDULE_STOP")
         speech.wait("Scheduled event ended")
         speakers.next(0.3)
@@ -67,14 +74,10 @@ def test_a_source_that_does_not_open_harms_no_later_event(player, media, sound, 
     enable(player, "Dead")
     speech.wait("Scheduled event: Dead")
     assert "Cannot play URL" in player.dialog("Lirabel").message
-    assert not (tmp_path / "kept").exists() and not stop_timer_runs(player)
+    assert not (tmp_path / "kept").exists() and not kill_timer(player, "TIMER_SCHEDULE_STOP")
 
     # Nobody closes the box.
-    player.command("IDM_SCHEDULE")
-    player.dialog("Scheduler")["IDC_SCHEDULER_EVENTS"].select(1)
-    player.hear("Enter", "Enabled")
-    player.press("Escape")
-    fire(player)
+    enable(player, "Alarm")
     sound.wait_for_tone(880)
     player.dismiss("Lirabel")
 
@@ -84,11 +87,7 @@ def test_an_event_stays_due_while_a_track_is_being_opened(player, media, sound, 
     player.start(media.write("broken.mp3", "no sound"), wait=False).dismiss("Lirabel")
     player.wait_ready().command("IDM_PREVIOUS")
     player.dialog("Lirabel")
-    player.command("IDM_SCHEDULE")
-    player.dialog("Scheduler")
-    player.hear("Enter", "Enabled")
-    player.press("Escape")
-    fire(player)
+    enable(player, "Alarm")
     assert player.sql("SELECT enabled, last_run FROM scheduled_events") == [(1, 0)]
     player.dismiss("Lirabel")
     fire(player)
@@ -106,7 +105,7 @@ def test_events_follow_one_another(player, media, sound, speech, tmp_path):
     enable(player, "Night")
     enable(player, "Alarm")
     sound.wait_for_tone(440)
-    assert not stop_timer_runs(player)
+    assert not kill_timer(player, "TIMER_SCHEDULE_STOP")
 
     enable(player, "Show")
     speech.wait("Recording started")

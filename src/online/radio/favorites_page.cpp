@@ -1,5 +1,7 @@
 #include "online/radio/favorites_page.h"
 
+#include <algorithm>
+
 #include "core/clipboard.h"
 #include "core/controls.h"
 #include "core/database.h"
@@ -105,13 +107,12 @@ void ImportFavorites(HWND dialog) {
                                                  {L"All Files (*.*)", L"*.*"}}});
     if (path.empty()) return;
     const BlockingWork wait;
-    std::size_t count = 0;
-    for (const StreamOption& station : ReadStationFile(path)) {
-        if (AddRadioFavorite(station.label, station.url) >= 0) ++count;
-    }
-    if (count == 0) return SpeakTranslated("No stations found to import");
+    const std::vector<StreamOption> stations = ReadStationFile(path);
+    const auto store = [](const StreamOption& station) { return AddRadioFavorite(station.label, station.url) >= 0; };
+    const bool stored = RunInTransaction([&] { return std::ranges::all_of(stations, store); });
+    if (stations.empty() || !stored) return SpeakTranslated("No stations found to import");
     LoadFavoritesList(dialog);
-    SpeakCounts("Imported %d stations", count);
+    SpeakCounts("Imported %d stations", stations.size());
 }
 
 void ExportFavorites(HWND dialog) {

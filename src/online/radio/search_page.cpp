@@ -93,8 +93,9 @@ void FillCountryCombo(HWND dialog) {
     const std::wstring current = GetControlText(dialog, IDC_RADIO_COUNTRY, kLongestTerm);
     std::vector<std::wstring> countries = GetRadioCountries();
     countries.insert(countries.begin(), kAnyCountry);
-    FillComboBox(dialog, IDC_RADIO_COUNTRY, countries, 0);
-    if (!current.empty() && current != kAnyCountry) SetControlText(dialog, IDC_RADIO_COUNTRY, current);
+    const bool typed = !current.empty() && current != kAnyCountry;
+    FillComboBox(dialog, IDC_RADIO_COUNTRY, countries, typed ? -1 : 0);
+    if (typed) SetControlText(dialog, IDC_RADIO_COUNTRY, current);
 }
 
 void SearchStations(HWND dialog) {
