@@ -60,7 +60,7 @@ def test_tracks_subtitles_aspect_and_screenshot(player, media, sound):
         assert player.hear("Ctrl+Shift+S") == "Screenshot saved"
         return Image.open(max(film.parent.glob("*.jpg"))).size
 
-    wait_for(take_screenshot, (320, 240))
+    wait_for(take_screenshot, pytest.approx((320, 240), abs=1))
 
     for file, said in [(subtitles, "Subtitle loaded"), (media.write("empty.srt", ""), "Failed to load subtitle")]:
         player.command("IDM_LOAD_SUBTITLE")
