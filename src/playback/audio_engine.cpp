@@ -33,14 +33,6 @@ void LoadBassPlugins() {
     }
 }
 
-void LoadMidiSettings() {
-    if (g_soundFont) BASS_MIDI_FontFree(g_soundFont);
-    BASS_SetConfig(BASS_CONFIG_MIDI_VOICES, g_midiMaxVoices);
-    g_soundFont = g_midiSoundFont.empty() ? 0 : BASS_MIDI_FontInit(g_midiSoundFont.c_str(), BASS_UNICODE);
-    const BASS_MIDI_FONT everyPreset = {g_soundFont, -1, 0};
-    if (g_soundFont) BASS_MIDI_StreamSetFonts(0, &everyPreset, 1);
-}
-
 int FindAudioDeviceIndex() {
     if (g_deviceName.empty()) return kDefaultDevice;
     for (const AudioDevice& device : ListAudioDevices()) {
@@ -70,9 +62,21 @@ std::wstring JoinNames(const std::vector<std::wstring>& names) {
 
 }  // namespace
 
-bool InitAudioEngine(HWND window) {
+void ApplyEngineSettings() {
     BASS_SetConfig(BASS_CONFIG_BUFFER, g_bufferSize);
     BASS_SetConfig(BASS_CONFIG_UPDATEPERIOD, g_updatePeriod);
+    BASS_SetConfig(BASS_CONFIG_MIDI_VOICES, g_midiMaxVoices);
+}
+
+void ApplySoundFont() {
+    if (g_soundFont) BASS_MIDI_FontFree(g_soundFont);
+    g_soundFont = g_midiSoundFont.empty() ? 0 : BASS_MIDI_FontInit(g_midiSoundFont.c_str(), BASS_UNICODE);
+    const BASS_MIDI_FONT everyPreset = {g_soundFont, -1, 0};
+    if (g_soundFont) BASS_MIDI_StreamSetFonts(0, &everyPreset, 1);
+}
+
+bool InitAudioEngine(HWND window) {
+    ApplyEngineSettings();
     BASS_SetConfig(BASS_CONFIG_FLOATDSP, 1);
 
     g_deviceIndex = FindAudioDeviceIndex();
@@ -82,7 +86,7 @@ bool InitAudioEngine(HWND window) {
     }
 
     LoadBassPlugins();
-    LoadMidiSettings();
+    ApplySoundFont();
     BASS_SetConfigPtr(BASS_CONFIG_NET_AGENT, "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36");
     BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 30000);
     BASS_SetConfig(BASS_CONFIG_NET_BUFFER, 10000);

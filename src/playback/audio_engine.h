@@ -15,6 +15,11 @@ bool InitAudioEngine(HWND window);
 void FreeAudioEngine();
 std::wstring FormatPluginReport();
 
+// These hand settings to the sound layer, for the files opened from now on: the buffering and the MIDI voice limit, and
+// the SoundFont.
+void ApplyEngineSettings();
+void ApplySoundFont();
+
 struct AudioDevice {
     int number;
     std::wstring name;

@@ -33,6 +33,8 @@
 #include "playback/windows/song_history.h"
 #include "resources/ids.h"
 #include "shell/main_menu.h"
+#include "shell/options/layout_audit.h"
+#include "shell/options/options_dialog.h"
 #include "shell/tray.h"
 
 #include <shellapi.h>
@@ -100,9 +102,11 @@ constexpr Command kCommands[] = {
     {IDM_PLAYLIST, ShowPlaylistManager},
     {IDM_OPEN_URL, ShowOpenUrlDialog},
     {IDM_SONG_HISTORY, ShowSongHistoryDialog},
+    {IDM_OPTIONS, ShowOptionsDialog},
     {IDM_EXIT, Exit},
     {IDM_README, OpenReadme},
     {IDM_LOADED_PLUGINS, ShowPluginReport},
+    {IDM_AUDIT_LAYOUT, AuditDialogLayout},
 
     // Radio and scheduler
     {IDM_RADIO, ShowRadioDialog},
