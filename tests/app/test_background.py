@@ -49,7 +49,8 @@ def test_the_tray_icon_brings_the_window_back_and_exits(player, media, desktop):
         return bool(tell_taskbar(NIM_MODIFY))
 
     def wait_in_front():
-        wait_until(lambda: player.window.visible and not player.window.minimized and desktop.foreground == player.window)
+        window = player.window
+        wait_until(lambda: window.visible and not window.minimized and desktop.foreground == window)
 
     player.start()
     assert not has_icon()

@@ -117,7 +117,7 @@ def test_the_audit_reports_controls_that_are_too_narrow(player):
     image = program.read_bytes()
     for control, kind in ((561, 0x80), (1104, 0x82), (502, 0x85)):
         # In a dialog template the width and the height come before the id and the class.
-        (position,) = [found.start() for found in re.finditer(re.escape(struct.pack("IHH", control, 0xFFFF, kind)), image)]
+        position = image.rindex(struct.pack("IHH", control, 0xFFFF, kind))
         image = image[:position - 4] + struct.pack("H", 20) + image[position - 2:]
     program.write_bytes(image)
 
@@ -199,8 +199,8 @@ def test_bad_numbers_and_cancel_lose_nothing(player, desktop):
 
 def test_ok_reaches_what_is_playing(player, media, sound, speech, desktop):
     desktop.registry.set(CLASSES + ".wav", "", "Other.Player")
-    player.start(media.tone(seconds=120), ini={
-        "Playback": {"AllowAmplify": 1, "Volume": 150}, "Recording": {"Path": media.folder}, "DSPParams": {"EQBass": -12}})
+    player.start(media.tone(seconds=120), ini={"Playback": {"AllowAmplify": 1, "Volume": 150},
+                                               "Recording": {"Path": media.folder}, "DSPParams": {"EQBass": -12}})
     assert player.hear("R") == "Recording started"
 
     def change(page, *keys):
@@ -270,7 +270,8 @@ def test_the_buttons_that_act_at_once_outlast_cancel(player, media, sound, speec
     sound.wait_for_tone(440)
     dialog = open_page(player, "Advanced")
     assert player.hear("Alt+O") == "Order reset to alphabetical"
-    assert player.sql("SELECT sort_order FROM radio_favorites UNION SELECT sort_order FROM podcast_subscriptions") == [(0,)]
+    for table in ("radio_favorites", "podcast_subscriptions"):
+        assert player.sql(f"SELECT sort_order FROM {table}") == [(0,)]
 
     silence = media.ffmpeg("room.wav", "-f", "lavfi", "-i", "anullsrc", "-t", 0.1)
     for impulse in (silence, media.write("broken.wav", "no sound")):
@@ -300,6 +301,18 @@ def test_the_language_changes_there_and_back(player):
         assert (player.menu[0].text, stored(player, "General/Language")) == (menu, language)
         confirm(player, open_page(player))
     assert player.menu["Playback"].items["Shuffle"].checked
+
+
+def test_a_language_chosen_in_full_screen_brings_no_menu_bar_back(player, media, sound):
+    player.start(media.video())
+    sound.wait_for_tone(440)
+    assert player.hear("F11") == "Fullscreen"
+    open_page(player)
+    player.press("Alt+G", "Down", "Enter")
+    player.dismiss("Lirabel")
+    assert not player.menu
+    player.press("F11")
+    wait_for(lambda: player.menu.texts[:1], ["&Fichier"])
 
 
 def test_hotkeys_are_added_edited_disabled_and_removed(player, media, sound, speech):

@@ -56,12 +56,17 @@ void ShowOptionsTab(HWND dialog, int shownPage) {
 
 void ShowImpulseResponse(HWND dialog) { SetControlText(dialog, IDC_IMPULSE_FILE, GetFileNamePart(g_convolutionIR)); }
 
-void OnInit(HWND dialog) {
+void AddPageTabs(HWND dialog) {
+    // Narrower than usual, so that the French names fit in one row too.
+    SendDlgItemMessageW(dialog, IDC_OPTIONS_TABS, TCM_SETMINTABWIDTH, 0, 0);
+    SendDlgItemMessageW(dialog, IDC_OPTIONS_TABS, TCM_SETPADDING, 0, MAKELPARAM(ScaleForScreen(4), ScaleForScreen(3)));
     std::vector<const char*> names;
     for (const Page& page : kPages) names.push_back(page.name);
-    SendDlgItemMessageW(dialog, IDC_OPTIONS_TABS, TCM_SETMINTABWIDTH, 0, 0);
     AddTabs(dialog, IDC_OPTIONS_TABS, names);
+}
 
+void OnInit(HWND dialog) {
+    AddPageTabs(dialog);
     if (g_recordingPath.empty()) g_recordingPath = GetShellFolder(CSIDL_MYMUSIC);
     FillHotkeysPage(dialog);
     ShowSettings(dialog);
