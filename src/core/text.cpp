@@ -139,7 +139,7 @@ std::string FormatText(const char* format, ...) {
 
 int ToWholeSeconds(double seconds) { return seconds > 0 ? static_cast<int>(std::min<double>(seconds, INT_MAX)) : 0; }
 
-int ToPercent(float fraction) { return static_cast<int>(fraction * 100 + 0.5f); }
+int ToPercent(float fraction) { return static_cast<int>(std::lround(fraction * 100)); }
 
 std::wstring FormatDuration(double seconds) {
     const int whole = ToWholeSeconds(seconds);

@@ -25,7 +25,7 @@ std::string DescribeValue(const EffectParameter& parameter) {
     const float value = GetEffectParameterValue(parameter.id);
     switch (parameter.id) {
         case kVolume:
-            return FormatText("%s %d%s", parameter.name, static_cast<int>(value * 100 + 0.5f), parameter.unit);
+            return FormatText("%s %d%s", parameter.name, ToPercent(value), parameter.unit);
         case kPitch:
         case kEqBass:
         case kEqMid:

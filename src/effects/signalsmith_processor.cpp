@@ -1,6 +1,7 @@
 #include "effects/signalsmith_processor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/settings.h"
 
@@ -62,7 +63,7 @@ bool SignalsmithProcessor::ProcessNextBlock() {
 }
 
 int SignalsmithProcessor::OutputFramesFor(int inputFrames) const {
-    return std::max(1, static_cast<int>(inputFrames / Speed(kFastestSpeed) + 0.5));
+    return std::max(1, static_cast<int>(std::lround(inputFrames / Speed(kFastestSpeed))));
 }
 
 std::span<const float> SignalsmithProcessor::Stretch(std::span<const float> block, int inputFrames, int outputFrames) {

@@ -170,10 +170,9 @@ bool OpenLocalFile(const std::wstring& path, const Start& start) {
 
 }  // namespace
 
-bool OpenMediaFile(const std::wstring& entry, Start start) {
-    // A copy: while a message box is up, the playlist that holds the entry may be replaced.
-    const std::wstring media = entry;
-    const bool opened = IsStreamUrl(media) ? OpenMediaUrl(media, false, start) : OpenLocalFile(media, start);
+// The entry is a copy: while a message box is up, the playlist that holds it may change.
+bool OpenMediaFile(std::wstring entry, Start start) {
+    const bool opened = IsStreamUrl(entry) ? OpenMediaUrl(entry, false, start) : OpenLocalFile(entry, start);
     SetExternalChapters({});
     return opened;
 }

@@ -16,7 +16,7 @@ struct Start {
 };
 
 // `entry` is a path or a URL. A file's errors are shown only while the playlist has no other entry to try.
-bool OpenMediaFile(const std::wstring& entry, Start start = {});
+bool OpenMediaFile(std::wstring entry, Start start = {});
 // `quiet` holds back the error boxes, though not the warning about a scheme that we cannot play.
 bool OpenMediaUrl(const std::wstring& url, bool quiet, Start start = {});
 // Remembers the position, ends a recording and frees the streams.
