@@ -14,6 +14,8 @@ using Bin = std::complex<float>;
 constexpr float kSilence = 1e-10f;
 constexpr float kOverlapGain = 0.5f;
 
+CenterCanceller g_centerCanceller;
+
 // std::abs guards against an overflow that cannot happen here, at many times the cost.
 float Magnitude(Bin bin) { return std::sqrt(bin.real() * bin.real() + bin.imag() * bin.imag()); }
 
@@ -82,10 +84,7 @@ void CenterCanceller::CancelCenterSpectral(float amount) {
     }
 }
 
-CenterCanceller& GetCenterCanceller() {
-    static CenterCanceller canceller;
-    return canceller;
-}
+CenterCanceller& GetCenterCanceller() { return g_centerCanceller; }
 
 void CenterCancelDspProc(SoundHandle, SoundHandle channel, void* buffer, std::uint32_t length, void*) {
     GetCenterCanceller().ProcessCenterCancel(TakeStereoBlock(channel, buffer, length),

@@ -33,6 +33,7 @@ std::string DescribeValue(const EffectParameter& parameter) {
             return FormatText("%s %+.0f%s", parameter.name, value, parameter.unit);
         case kRate:
         case kDx8HfRatio:
+        case kI3dl2Decay:
             return FormatText("%s %.2f%s", parameter.name, value, parameter.unit);
         case kSpatialMode:
             return FormatText("%s: %s", parameter.name, IsEffectSwitchOn(parameter.id) ? "5.1 Surround" : "Binaural");

@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::uint64_t kLargestImpulseBytes = 100 * 1024 * 1024;
 
+ConvolutionReverb g_convolutionReverb;
+
 class DecodingStream {
 public:
     explicit DecodingStream(const wchar_t* path)
@@ -80,10 +82,7 @@ void ConvolutionReverb::ProcessConvolutionReverb(std::span<float> samples, float
     }
 }
 
-ConvolutionReverb& GetConvolutionReverb() {
-    static ConvolutionReverb reverb;
-    return reverb;
-}
+ConvolutionReverb& GetConvolutionReverb() { return g_convolutionReverb; }
 
 void ConvolutionDspProc(SoundHandle, SoundHandle channel, void* buffer, std::uint32_t length, void*) {
     GetConvolutionReverb().ProcessConvolutionReverb(TakeStereoBlock(channel, buffer, length),

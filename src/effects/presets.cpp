@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ini.h"
+#include "core/paths.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "effects/chain.h"
@@ -104,8 +105,10 @@ bool DeleteEffectPreset(const std::wstring& name) {
     if (name.empty()) return false;
     std::vector<std::wstring> names = ReadEffectPresetNames();
     const bool wasListed = std::erase(names, name) > 0;
+    // Names that differ only in case share one section, which goes with the last of them.
+    const bool shared = std::ranges::any_of(names, [&](const auto& other) { return EqualsIgnoringCase(other, name); });
     const bool written = UpdateSettingsFile([&](IniText& ini) {
-        ini.DeleteSection(GetPresetSectionName(name));
+        if (!shared) ini.DeleteSection(GetPresetSectionName(name));
         if (wasListed) WriteEffectPresetNames(ini, names);
     });
     return wasListed && written;

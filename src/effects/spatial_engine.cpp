@@ -11,6 +11,9 @@ namespace {
 constexpr const char* kBinauralSpeakers[] = {"L", "R"};
 constexpr const char* kSurroundSpeakers[] = {"FL", "FR", "C", "SL", "SR", "RC"};
 
+// Never destroyed: at exit there is no reason to call into a renderer that may have crashed.
+auto& g_spatialAudioEngine = *new SpatialAudioEngine;
+
 // The renderer's last warning or error. It logs only inside calls made under the engine's lock.
 std::string g_steamAudioLog;
 
@@ -208,8 +211,4 @@ void SpatialAudioEngine::ApplyEffect(binaural::Effect* effect, binaural::Vector 
     library_->apply_effect(effect, &parameters, &input, &output);
 }
 
-SpatialAudioEngine& GetSpatialAudioEngine() {
-    // Never destroyed: at exit there is no reason to call into a renderer that may have crashed.
-    static auto& engine = *new SpatialAudioEngine;
-    return engine;
-}
+SpatialAudioEngine& GetSpatialAudioEngine() { return g_spatialAudioEngine; }

@@ -35,7 +35,8 @@ def test_the_keys_walk_through_what_is_switched_on(player):
          ("Ctrl+5", "Reverb: Freeverb"), ("]", "Reverb Mix 30%"),
          ("Ctrl+2", "Pitch disabled"), ("Ctrl+3", "Tempo disabled"), ("Ctrl+4", "Rate disabled"),
          ("Ctrl+5", "Reverb: DX8 Reverb"), ("]", "DX8 Reverb Time 1000ms"), ("]", "DX8 HF Ratio 0.50"),
-         ("Ctrl+5", "Reverb: I3DL2 Reverb"), ("Down", "I3DL2 Room -1500mB"), ("Ctrl+5", "Reverb: Off"))
+         ("Ctrl+5", "Reverb: I3DL2 Reverb"), ("Down", "I3DL2 Room -1500mB"),
+         ("]", "I3DL2 Decay 1.49s"), ("Down", "I3DL2 Decay 0.99s"), ("Ctrl+5", "Reverb: Off"))
     for key, name, first in [("Ctrl+6", "Echo", "Echo Delay 350ms"), ("Ctrl+7", "EQ", "EQ Preamp 0dB"),
                              ("Ctrl+8", "Compressor", "Comp Threshold -17dB"), ("Ctrl+9", "Stereo Width", "Stereo Width 110%"),
                              ("Ctrl+0", "Center Cancel", "Center Cancel 10%"), ("Ctrl+-", "Convolution", "Conv Mix 55%")]:

@@ -89,6 +89,10 @@ TEST_F(EffectFile, TheListFollowsSavingAndDeleting) {
     EXPECT_EQ(ReadEffectPresetNames(), (Names{L"Rock", L"Hall"}));
     EXPECT_FALSE(IniSection(L"Presets").Find(L"Name2"));
 
+    EXPECT_TRUE(SaveEffectPreset(L"rock"));
+    EXPECT_TRUE(DeleteEffectPreset(L"rock"));
+    EXPECT_TRUE(LoadEffectPreset(L"Rock"));
+
     // While another program holds the file, nothing is claimed.
     const win::Handle holder(
         CreateFileW(g_settingsPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
