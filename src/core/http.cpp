@@ -9,6 +9,7 @@
 
 #include "core/text.h"
 #include "core/url.h"
+#include "platform/win/handles.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ void SetTimeouts(HINTERNET handle, std::chrono::milliseconds timeout) {
         InternetSetOptionW(handle, option, &milliseconds, sizeof milliseconds);
     }
 }
+
+void DeleteTimerAndWait(HANDLE timer) { DeleteTimerQueueTimer(nullptr, timer, INVALID_HANDLE_VALUE); }
 
 // Asked for as text, because WinINet's own numbers have 32 bits.
 std::optional<std::uint64_t> QueryNumber(HINTERNET request, DWORD header) {
@@ -139,8 +142,30 @@ bool HttpResponse::Send(const std::wstring& url, const HttpOptions& options) {
         HttpOpenRequestW(connection_.get(), L"GET", parts->target.c_str(), nullptr, nullptr, nullptr, flags, 0));
     if (!request_) return false;
     SetTimeouts(request_.get(), options.timeout);
-    return HttpSendRequestW(request_.get(), NullIfEmpty(options.headers), static_cast<DWORD>(options.headers.size()),
-                            nullptr, 0);
+    return SendInTime(options);
+}
+
+// WinINet's time-outs hold for single steps, which it repeats as often as it sees fit. So a timer on another thread
+// bounds the whole, a little later than one step would have failed.
+bool HttpResponse::SendInTime(const HttpOptions& options) {
+    const auto giveUp = [](void* owner, BOOLEAN) {
+        InternetHandle& request = *static_cast<InternetHandle*>(owner);
+        // Closing ends the call on Windows. Wine carries on, until its next step runs out of time.
+        SetTimeouts(request.get(), std::chrono::milliseconds(1));
+        request.reset();
+    };
+    const HINTERNET request = request_.get();
+    const auto limit = static_cast<DWORD>(options.timeout.count() * 3 / 2);
+    HANDLE started = nullptr;
+    if (!CreateTimerQueueTimer(&started, nullptr, giveUp, &request_, limit, 0, WT_EXECUTEONLYONCE)) return false;
+    win::Owned<HANDLE, DeleteTimerAndWait> timer(started);
+
+    const bool sent =
+        HttpSendRequestW(request, NullIfEmpty(options.headers), static_cast<DWORD>(options.headers.size()), nullptr, 0);
+    const DWORD error = GetLastError();
+    timer.reset();
+    SetLastError(request_ ? error : ERROR_INTERNET_TIMEOUT);
+    return sent && request_;
 }
 
 std::string_view HttpResponse::Read() {

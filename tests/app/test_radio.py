@@ -180,6 +180,15 @@ def test_bad_answers_find_no_stations(player, web):
     search(player, dialog, "hangs up", "No stations found")
 
 
+def test_a_server_that_keeps_hanging_up_ends_the_search(player, web, speech):
+    """Behind a proxy, WinINet connects again for ever; this takes the half minute that a request may last."""
+    web.route(f"{DIRECTORY}/stations/search", lambda request: request.stall(1))
+    open_search(player.start())["IDC_RADIO_TERM"].set_focus()
+    player.type("a")
+    player.press("Enter", wait=False)
+    speech.wait("No stations found", timeout=90)
+
+
 def test_favorites_are_imported_reordered_edited_and_exported(player, media, web, sound, speech, desktop):
     stream = web.route("http://b.example/live", media.tone("b.mp3", 880))
     dialog = player.start().open("Ctrl+R")
