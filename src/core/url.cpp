@@ -26,3 +26,11 @@ std::wstring UrlEncodeQuery(std::wstring_view text) { return ReplaceAll(PercentE
 std::wstring EncodeRequestTarget(std::wstring_view target) {
     return PercentEncode(target, [](unsigned char c) { return c > ' ' && c < 0x7F; });
 }
+
+std::wstring RemoveUrlLogin(std::wstring_view url) {
+    const auto slash = url.find(L'/');
+    const std::size_t authority = slash != url.npos && url.substr(slash).starts_with(L"//") ? slash + 2 : 0;
+    const auto at = url.substr(0, url.find_first_of(L"/?#", authority)).rfind(L'@');
+    if (at == url.npos || at < authority) return std::wstring(url);
+    return std::wstring(url.substr(0, authority)).append(url.substr(at + 1));
+}

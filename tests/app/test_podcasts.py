@@ -242,9 +242,16 @@ def test_a_login_serves_one_request_on_the_urls_own_port_and_is_kept_nowhere(pla
     url = web.route("/old/feed", lambda request: request.redirect("../members.xml", 308))
     add_url(player, f" {url} ", "me", "s3cret")
     speech.wait("Podcast added")
+
+    # The same holds for a login that is typed into the URL.
+    for typed, shown in [("https://me:s3cre@t@stranger.example/?a@b", stranger + "?a@b"), ("me:s3cret@host", "host")]:
+        add_url(player, typed)
+        assert read_report(player, "Podcast Fetch Failed").startswith(f"Feed URL:\r\n{shown}\r\n")
+    add_url(player, stranger.replace("//", "//me:s3cret@"))
+    speech.wait("Podcast added")
     player.press("Escape")
     player.exit()
-    assert player.sql("SELECT name, feed_url FROM podcast_subscriptions") == [("Members", url)]
+    assert player.sql("SELECT name, feed_url FROM podcast_subscriptions") == [("Members", url), ("Members", stranger)]
     for path in [*player.folder.glob("Lirabel.[id]*"), *player.local_folder.glob("*.log")]:
         assert not any("s3cre".encode(encoding) in path.read_bytes() for encoding in ("utf-8", "utf-16-le")), path
 

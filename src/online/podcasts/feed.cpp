@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "core/url.h"
 #include "online/podcasts/markup.h"
 
 namespace {
@@ -28,12 +29,11 @@ std::wstring FindChannelTitle(std::wstring_view text) {
 }
 
 PodcastEpisode ReadItem(std::wstring_view item) {
-    const auto chaptersUrl = FindBetween(TextFrom(item, L"<podcast:chapters"), L"url=\"", L"\"");
     return {.title = FindXmlElementText(item, L"title"),
             .description = FindXmlElementText(item, L"description"),
             .url = std::wstring(Trim(FindEnclosureUrl(item))),
             .pub_date = FindXmlElementText(item, L"pubDate"),
-            .chapters_url = DecodeXmlEntities(chaptersUrl.value_or(L""))};
+            .chapters_url = FindXmlAttribute(FindXmlTag(item, L"podcast:chapters"), L"url")};
 }
 
 std::wstring SummarizeDescription(std::wstring_view html) {
@@ -46,7 +46,7 @@ std::wstring SummarizeDescription(std::wstring_view html) {
 }  // namespace
 
 std::wstring FindEnclosureUrl(std::wstring_view item) {
-    return FindXmlAttribute(TextFrom(item, L"<enclosure"), L"url");
+    return FindXmlAttribute(FindXmlTag(item, L"enclosure"), L"url");
 }
 
 PodcastFeed ReadPodcastFeed(std::wstring_view text) {
@@ -75,7 +75,7 @@ std::wstring FormatEpisodeLine(const PodcastEpisode& episode) {
 }
 
 std::wstring FormatFeedDiagnostics(const std::wstring& url, const FeedDiagnostics& diagnostics) {
-    std::wstring report = L"Feed URL:\r\n" + url + L"\r\n\r\nHTTP status: ";
+    std::wstring report = L"Feed URL:\r\n" + RemoveUrlLogin(url) + L"\r\n\r\nHTTP status: ";
     report += diagnostics.http_status != 0 ? std::to_wstring(diagnostics.http_status) : L"(not reached)";
     if (diagnostics.net_error != 0) {
         report += L"\r\nNetwork error: " + std::to_wstring(diagnostics.net_error);

@@ -38,5 +38,5 @@ struct FeedDiagnostics {
     std::wstring preview;
 };
 
-// In English, whatever the language: it is meant to be passed on to whoever can mend the feed.
+// In English and without the URL's login: it is meant to be passed on to whoever can mend the feed.
 std::wstring FormatFeedDiagnostics(const std::wstring& url, const FeedDiagnostics& diagnostics);

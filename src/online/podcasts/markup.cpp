@@ -109,6 +109,23 @@ std::wstring DecodeXmlEntities(std::wstring_view text) {
     return decoded;
 }
 
+std::wstring_view FindXmlTag(std::wstring_view text, std::wstring_view tag) {
+    const auto start = text.find(L"<" + std::wstring(tag));
+    if (start == kNone) return {};
+    text.remove_prefix(start);
+    wchar_t quote = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (quote != 0) {
+            if (text[i] == quote) quote = 0;
+        } else if (text[i] == L'"' || text[i] == L'\'') {
+            quote = text[i];
+        } else if (text[i] == L'>') {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
 std::wstring FindXmlElementText(std::wstring_view text, std::wstring_view tag) {
     const std::wstring name(tag);
     const auto start = text.find(L"<" + name);

@@ -11,6 +11,8 @@ std::optional<std::wstring_view> FindBetween(std::wstring_view text, std::wstrin
 
 // The named references of XML, "&nbsp;" and the numeric ones up to 65535. What was escaped twice ends up plain.
 std::wstring DecodeXmlEntities(std::wstring_view text);
+// The first opening tag whose name begins with `tag`, up to the ">" that stands outside its attribute values.
+std::wstring_view FindXmlTag(std::wstring_view text, std::wstring_view tag);
 // The decoded content of the first element whose name begins with `tag`; of a CDATA section, what it holds.
 std::wstring FindXmlElementText(std::wstring_view text, std::wstring_view tag);
 // The decoded value of the first attribute whose name ends in `name`, in double quotes or else in single ones.

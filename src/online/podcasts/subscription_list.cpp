@@ -4,6 +4,7 @@
 #include "core/list_order.h"
 #include "core/speech_queue.h"
 #include "core/translation.h"
+#include "core/url.h"
 #include "online/podcasts/episode_list.h"
 #include "resources/podcast_ids.h"
 
@@ -43,7 +44,8 @@ void LoadSubscriptionsList(HWND dialog) {
 }
 
 bool StoreSubscription(const std::wstring& name, const std::wstring& feedUrl, const std::wstring& imageUrl) {
-    return AddPodcastSubscription(name.empty() ? Translate("Unknown Podcast") : name, feedUrl, imageUrl) > 0;
+    return AddPodcastSubscription(name.empty() ? Translate("Unknown Podcast") : name, RemoveUrlLogin(feedUrl),
+                                  imageUrl) > 0;
 }
 
 void ReportSubscription(HWND dialog, bool stored, const char* doneKey) {

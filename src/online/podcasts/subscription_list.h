@@ -14,7 +14,8 @@ inline int g_currentSubscriptionId = -1;
 
 // Reads the rows from the database again. None is selected afterwards.
 void LoadSubscriptionsList(HWND dialog);
-// A feed without a name is called "Unknown Podcast". False when it is already subscribed or cannot be stored.
+// A feed without a name is called "Unknown Podcast", and a login in its URL is not kept. False when it is already
+// subscribed or cannot be stored.
 bool StoreSubscription(const std::wstring& name, const std::wstring& feedUrl, const std::wstring& imageUrl = {});
 // Speaks `doneKey` and lists the new subscription, or says that there is none.
 void ReportSubscription(HWND dialog, bool stored, const char* doneKey);

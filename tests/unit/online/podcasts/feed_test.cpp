@@ -56,6 +56,16 @@ TEST(PodcastFeed, KeepsTheItemsThatHaveATitleAndAnEnclosure) {
     EXPECT_EQ(ReadPodcastFeed(L"<channel><item><title>An episode's</title></item></channel>").title, L"");
 }
 
+TEST(PodcastFeed, NoElementTakesTheAddressOfALaterOne) {
+    const PodcastFeed feed = ReadPodcastFeed(
+        LR"(<item><title>T</title><podcast:chapters url='https://a.example/c'/>
+            <enclosure title="It's >1" url='https://a.example/1.mp3'/><image url="https://a.example/1.jpg"/></item>
+        <item><title>No address</title><enclosure length="1"/><image url="https://a.example/2.jpg"/></item>)");
+    ASSERT_EQ(feed.episodes.size(), 1u);
+    EXPECT_EQ(feed.episodes[0].url, L"https://a.example/1.mp3");
+    EXPECT_EQ(feed.episodes[0].chapters_url, L"https://a.example/c");
+}
+
 TEST(PodcastFeed, AnEnclosureCannotPointThePlayerAwayFromTheWeb) {
     for (const std::wstring url : {LR"(\\stranger\share\a.mp3)", LR"(C:\Users\me\list.m3u)", L"file:///C:/a.mp4",
                                    L"edl://a.mp4", L"https://a.example/a.mp3&#10;File2=C:\\a.mp3"}) {
