@@ -1,4 +1,5 @@
 """The scheduler. The tests make its timers fire, instead of waiting for them."""
+import re
 import time
 
 from stage import Audio, id_of, wait_for, win_path
@@ -135,6 +136,35 @@ def test_missed_events_run_once_and_the_latest_plays(player, media, sound, speec
     speech.assert_silent()
     (daily,) = player.sql("SELECT enabled, scheduled_time FROM scheduled_events WHERE name = 'Daily'")
     assert daily[0] == 1 and abs(daily[1] - missed - 4 * 86400) <= 3600
+
+
+def test_a_video_is_played_and_stopped_but_cannot_be_recorded(player, media, sound, speech):
+    film = {"source_path": media.video(hertz=500, seconds=60), "duration": 5, "enabled": 0}
+    store(player, {"name": "Tape", "action": RECORDING, **film}, {"name": "Watch", **film})
+    player.start()
+    with sound.record() as speakers:
+        enable(player, "Tape")
+        speech.wait("Nothing to record, Scheduled event: Tape")
+        wait_for(lambda: player.status[0], re.compile("0:0[1-9] /|0:[1-5]"))
+        assert speakers.audio.silent
+
+    enable(player, "Watch")
+    sound.wait_for_tone(500)
+    fire(player, "TIMER_SCHEDULE_STOP")
+    speech.wait("Scheduled event ended")
+    sound.wait_for_silence()
+
+
+def test_an_event_that_runs_while_it_is_edited_comes_round_again(player, media, speech):
+    store(player, {"name": "Daily", "repeat_type": DAILY, "source_path": media.tone()})
+    assert kill_timer(player.start(), "TIMER_SCHEDULER")
+    player.open("Ctrl+S", "Scheduler")
+    player.open("Alt+E", "Edit Scheduled Event")
+    fire(player)
+    speech.wait("Scheduled event: Daily")
+    player.hear("Enter", "Schedule updated")
+    ((when,),) = player.sql("SELECT scheduled_time FROM scheduled_events")
+    assert abs(when - time.time() - 86400) < 4000
 
 
 def test_an_event_is_added_edited_and_removed_by_keys(player, media, speech):

@@ -11,6 +11,7 @@
 #include "core/translation.h"
 #include "core/window_translation.h"
 #include "online/scheduler/schedule.h"
+#include "online/scheduler/scheduler.h"
 #include "playback/playlist.h"
 #include "resources/scheduler_ids.h"
 
@@ -144,10 +145,19 @@ bool ReadEvent(HWND dialog, EventForm& form) {
     return ReadSource(dialog, form);
 }
 
+// A time that is not after the last run is never due, and would silence a repeating event for good.
+bool UpdateEvent(ScheduledEvent event) {
+    if (const auto stored = FindScheduledEvent(event.id); stored && event.scheduled_time <= stored->last_run) {
+        const auto repeat = static_cast<ScheduleRepeat>(event.repeat_type);
+        event.scheduled_time = FindNextRun(event.scheduled_time, repeat, std::time(nullptr));
+    }
+    return UpdateScheduledEvent(event);
+}
+
 void StoreEvent(HWND dialog) {
     EventForm& form = *GetDialogState<EventForm>(dialog);
     if (!ReadEvent(dialog, form)) return;
-    if (form.is_new ? AddScheduledEvent(form.event) >= 0 : UpdateScheduledEvent(form.event)) {
+    if (form.is_new ? AddScheduledEvent(form.event) >= 0 : UpdateEvent(form.event)) {
         EndDialog(dialog, IDOK);
     } else if (form.is_new) {
         ShowMessage(dialog, Translate("Failed to add scheduled event."), Translate("Add Schedule"), MB_ICONERROR);

@@ -74,6 +74,13 @@ void MarkAsRun(const ScheduledEvent& event) {
 
 }  // namespace
 
+std::optional<ScheduledEvent> FindScheduledEvent(int id) {
+    for (const ScheduledEvent& event : LoadScheduledEvents()) {
+        if (event.id == id) return event;
+    }
+    return std::nullopt;
+}
+
 void StartSchedulerTimer() {
     // A timer may fire a little early.
     constexpr int kMargin = 100;

@@ -9,6 +9,7 @@
 #include "core/speech_queue.h"
 #include "core/window_translation.h"
 #include "online/scheduler/event_dialog.h"
+#include "online/scheduler/scheduler.h"
 #include "resources/scheduler_ids.h"
 
 namespace {
@@ -28,14 +29,9 @@ void ReloadAtSameRow(HWND dialog) {
     SelectListRow(dialog, IDC_SCHEDULER_EVENTS, row);
 }
 
-// As it is stored now. It may have run since the list was filled, and with its old time it would never be due again.
 std::optional<ScheduledEvent> LoadSelectedEvent(HWND dialog) {
     const ScheduledEvent* listed = GetSelectedItem(dialog, IDC_SCHEDULER_EVENTS, g_scheduledEvents);
-    if (!listed) return std::nullopt;
-    for (const ScheduledEvent& event : LoadScheduledEvents()) {
-        if (event.id == listed->id) return event;
-    }
-    return std::nullopt;
+    return listed ? FindScheduledEvent(listed->id) : std::nullopt;
 }
 
 void AddEvent(HWND dialog) {
