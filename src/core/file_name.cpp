@@ -22,11 +22,13 @@ bool IsDeviceName(std::wstring_view name) {
 
 }  // namespace
 
+std::wstring AvoidDeviceName(const std::wstring& name) { return IsDeviceName(name) ? L"_" + name : name; }
+
 std::wstring MakeSafeFileName(std::wstring_view text, std::size_t maxLength) {
     std::wstring name = CutText(text, maxLength);
     std::ranges::replace_if(name, IsForbidden, L'_');
     name.erase(name.find_last_not_of(L". ") + 1);
-    return IsDeviceName(name) ? L"_" + name : name;
+    return AvoidDeviceName(name);
 }
 
 std::wstring MakeNumberedName(std::wstring_view stem, int number, std::wstring_view extension) {

@@ -10,13 +10,7 @@ namespace {
 
 constexpr DWORD kLongestPath = 32768;
 
-std::wstring MakeOwnFolderIn(int csidl) {
-    const std::wstring parent = GetShellFolder(csidl);
-    if (parent.empty()) return {};
-    std::wstring folder = JoinPath(parent, L"Lirabel");
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
+std::wstring MakeOwnFolderIn(int csidl) { return MakeFolderIn(GetShellFolder(csidl), L"Lirabel"); }
 
 }  // namespace
 
@@ -44,6 +38,13 @@ std::wstring GetDataFolder() {
 }
 
 std::wstring GetLocalDataFolder() { return MakeOwnFolderIn(CSIDL_LOCAL_APPDATA); }
+
+std::wstring MakeFolderIn(const std::wstring& parent, std::wstring_view name) {
+    if (parent.empty()) return {};
+    std::wstring folder = JoinPath(parent, name);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
 
 bool PathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 

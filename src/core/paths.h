@@ -15,6 +15,8 @@ std::wstring GetShellFolder(int csidl);
 std::wstring GetDataFolder();
 // Holds the log, the YouTube cache and the self-updated yt-dlp. Created when missing; empty when unknown.
 std::wstring GetLocalDataFolder();
+// The path of that subfolder, which is created when missing; empty when `parent` is.
+std::wstring MakeFolderIn(const std::wstring& parent, std::wstring_view name);
 
 bool PathExists(const std::wstring& path);
 bool IsFolder(const std::wstring& path);

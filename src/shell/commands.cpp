@@ -36,6 +36,8 @@
 #include "shell/options/layout_audit.h"
 #include "shell/options/options_dialog.h"
 #include "shell/tray.h"
+#include "youtube/clear_cache_command.h"
+#include "youtube/youtube_dialog.h"
 
 #include <shellapi.h>
 
@@ -118,6 +120,10 @@ constexpr Command kCommands[] = {
     {IDM_TRAY_RESTORE, [] { RestoreFromTray(g_mainWindow); }},
     {IDM_TOGGLE_WINDOW, [] { ToggleWindowVisibility(g_mainWindow); }},
     {IDM_TRAY_EXIT, Exit},
+
+    // YouTube
+    {IDM_YOUTUBE, [] { ShowYouTubeDialog(g_mainWindow); }},
+    {IDM_CLEAR_YOUTUBE_CACHE, AskToClearYouTubeCache},
 
     // Transport
     {IDM_PLAY, StartPlayback},

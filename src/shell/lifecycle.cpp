@@ -21,6 +21,7 @@
 #include "shell/single_instance.h"
 #include "shell/status_bar.h"
 #include "shell/tray.h"
+#include "youtube/youtube_dialog.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ void ShutDown() {
     SaveResumePosition(GetOpenMedia());
     SavePlaybackState();
     SaveSettings();
+    ResetYouTubeState();
     CloseDatabase();
     ShutdownVideo();
     ShutdownLogger();

@@ -16,6 +16,7 @@
 #include "shell/hotkeys.h"
 #include "shell/single_instance.h"
 #include "shell/window_proc.h"
+#include "youtube/youtube_dialog.h"
 
 namespace {
 
@@ -42,7 +43,10 @@ int RunMessageLoop(HINSTANCE instance) {
     HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (TranslateAcceleratorW(g_mainWindow, accelerators, &message)) continue;
+        HWND dialog = GetYouTubeDialogWindow();
+        if (dialog && IsDialogMessageW(dialog, &message)) continue;
+        const bool dialogHasKeys = dialog && (GetForegroundWindow() == dialog || IsChild(dialog, GetFocus()));
+        if (!dialogHasKeys && TranslateAcceleratorW(g_mainWindow, accelerators, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -64,6 +68,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     LoadSettings();
     if (g_registerFileTypes) RegisterAllFileTypes();
     LoadHotkeys();
+    ResetYouTubeState();
     AddCommandLineFiles();
 
     if (!RegisterMainWindowClass(instance)) return FailToStart("Failed to register window class.");

@@ -17,6 +17,8 @@
 #include "shell/single_instance.h"
 #include "shell/tray.h"
 #include "shell/video_input.h"
+#include "youtube/player.h"
+#include "youtube/worker.h"
 
 namespace {
 
@@ -66,7 +68,10 @@ bool OnWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnStreamDownloaded();
             return true;
         case WM_VIDEO_ENDED:
-            OnVideoEnded(static_cast<std::int64_t>(wParam), lParam != 0);
+            if (lParam == 0 || !HandleYouTubeStreamFailure(wParam)) OnVideoEnded(wParam, lParam != 0);
+            return true;
+        case WM_YOUTUBE_AUDIO_CACHED:
+            if (const auto videoId = TakePosted<std::wstring>(lParam)) SwitchYouTubeStreamToCache(*videoId);
             return true;
         case WM_ENCODER_ENDED:
             OnEncoderEnded(static_cast<SoundHandle>(wParam));

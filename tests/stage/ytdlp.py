@@ -49,13 +49,8 @@ class Ytdlp:
 
     def _run(self, request):
         arguments = request.body.decode("utf-16-le").split("\0")[:-1]
-        try:
-            if "-o" in arguments:
-                output = self._download(request, arguments)
-            else:
-                self._pause(request, arguments)
-                output = self._describe(arguments)
-        except LookupError:
+        output = (self._download if "-o" in arguments else self._describe)(request, arguments)
+        if output is None:
             request.reply(f"ERROR: [youtube] {arguments[-1]}: Video unavailable\r\n", 404)
         else:
             request.reply(output)
@@ -66,41 +61,43 @@ class Ytdlp:
             while any(word in argument for argument in arguments) and not released.is_set():
                 request.stall(0.02)
 
-    def _describe(self, arguments):
+    def _describe(self, request, arguments):
+        self._pause(request, arguments)
         target = arguments[-1]
         if target == "--version":
             return self.version and self.version + "\r\n"
         if "-J" in arguments:
             video = self._find(target, "stream")
-            url = self._stage.web.route(f"/videoplayback/{video.id}", video.stream)
-            return json.dumps({"id": video.id, "title": video.title, "url": url, "protocol": "http"}) + "\n"
-        if search := re.match(r"ytsearch(\d+):", target):
-            videos = self.videos[:int(search[1])]
-        else:
-            videos = self.playlists[target.partition("/playlist?list=")[2]]
-        return "WARNING: [youtube] Falling back to generic n function search\r\n" + "".join(map(_line, videos))
+            url = video and self._stage.web.route(f"/videoplayback/{video.id}", video.stream)
+            return video and json.dumps({"id": video.id, "title": video.title, "url": url, "protocol": "http"}) + "\n"
+        search = re.match(r"ytsearch(\d+):", target)
+        videos = self.videos[:int(search[1])] if search else self.playlists.get(target.partition("?list=")[2])
+        return "WARNING: [youtube] Falling back to generic search\r\n" + "".join(map(_line, videos)) if videos else None
 
     def _download(self, request, arguments):
-        """Like the real one, it writes under another name, and works on the file once more after renaming it."""
-        try:
-            audio = self._find(arguments[-1], "audio").audio
-        except LookupError:
+        """Like the real one, it keeps a file that is there, and goes on with a partial one, whatever that holds."""
+        video = self._find(arguments[-1], "audio")
+        path = video and self._stage.wine.host_path(_fill(arguments[arguments.index("-o") + 1], video.audio.suffix))
+        if not video or path.exists():
             self._pause(request, arguments)
-            raise
-        template = arguments[arguments.index("-o") + 1]
-        path = self._stage.wine.host_path(template % {"ext": audio.suffix[1:]})
-        content, kept = audio.read_bytes(), path.exists()
-        if not kept:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_bytes(content[:len(content) // 2])
+            return video and ""
+        content, partial = video.audio.read_bytes(), Path(f"{path}.part")
+        if not partial.exists():
+            partial.write_bytes(content[:len(content) // 2])
         self._pause(request, arguments)
-        if not kept:
-            path.write_bytes(content)
+        with open(partial, "ab") as file:
+            file.write(content[file.tell():])
+        partial.rename(path)
         return ""
 
     def _find(self, url, part):
         known = self.videos + [video for videos in self.playlists.values() for video in videos]
-        return [video for video in known if video.id in url and getattr(video, part)][0]
+        return next((video for video in known if url == WATCH + video.id and getattr(video, part)), None)
+
+
+def _fill(template, extension):
+    """Of an output template it knows "%%", the extension, and the default of a field that is not set."""
+    return re.sub(r"%(%)|%\(\w+\|(.?)\)s|%\((ext)\)s", lambda m: extension[1:] if m[3] else m[m.lastindex], template)
 
 
 def _line(video):
