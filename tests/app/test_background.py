@@ -14,6 +14,11 @@ def bindings(*entries, **more):
     return {"Hotkeys": {"Count": len(entries), **{f"Hotkey{i}": entry for i, entry in enumerate(entries)}, **more}}
 
 
+def wait_in_front(player):
+    window = player.window
+    wait_until(lambda: window.visible and not window.minimized and window.desktop.foreground == window.focus == window)
+
+
 def test_hotkeys_and_media_keys_work_from_the_tray(player, media, sound, speech, desktop):
     user, held_elsewhere = desktop.hands.user32, (CTRL | SHIFT, ord("K"))
     assert user.RegisterHotKey(None, 1, *held_elsewhere)
@@ -36,6 +41,7 @@ def test_hotkeys_and_media_keys_work_from_the_tray(player, media, sound, speech,
     for visible in (True, False, True):
         player.press("Ctrl+Shift+W", wait=False)
         wait_for(lambda: player.window.visible, visible)
+    wait_in_front(player)
     assert player.hear("H") == "Shuffle off"
 
 
@@ -48,16 +54,12 @@ def test_the_tray_icon_brings_the_window_back_and_exits(player, media, desktop):
     def has_icon():
         return bool(tell_taskbar(NIM_MODIFY))
 
-    def wait_in_front():
-        window = player.window
-        wait_until(lambda: window.visible and not window.minimized and desktop.foreground == window)
-
     player.start()
     assert not has_icon()
     player.window.post(WM_SYSCOMMAND, SC_MINIMIZE)
     assert has_icon() and not player.window.visible
     player.window.post(WM_TRAY_ICON, 1, WM_LBUTTONDBLCLK)
-    wait_in_front()
+    wait_in_front(player)
     assert has_icon()
 
     # A taskbar that restarts has lost its icons.
@@ -68,7 +70,7 @@ def test_the_tray_icon_brings_the_window_back_and_exits(player, media, desktop):
 
     player.press("Ctrl+H")
     player.start_another(media.tone()).wait_exit()
-    wait_in_front()
+    wait_in_front(player)
 
     player.press("Ctrl+Down", "Ctrl+H")
     player.window.post(WM_TRAY_ICON, 1, WM_RBUTTONUP)

@@ -3,7 +3,7 @@ import re
 import struct
 
 import pytest
-from test_background import CLASSES, TOGGLE_MUTE, TOGGLE_SHUFFLE, bindings
+from test_background import CLASSES, TOGGLE_MUTE, TOGGLE_SHUFFLE, bindings, wait_in_front
 from test_midi import FLUTE, REST, SF2, midi_file, note
 
 from stage import wait_for, win_path
@@ -127,7 +127,8 @@ def test_the_audit_reports_controls_that_are_too_narrow(player):
     report = path.read_bytes().decode()
     assert re.sub(r"needs \d+", "needs N", report) == (
         '\ufeffContrôles tronqués :\r\n\r\n  [561] Button — "Éch&o" (needs N px, has 30 px)\r\n'
-        '  [1104] Static — "0 pour automatique, 4000-8000 pour la parole, 8000-16000 ..." (needs N px, has 30 px)\r\n')
+        '  [1104] Static — "0 pour automatique, 4000-8000 pour la parole, 8000-16000 ..."'
+        ' (needs N px, has 30 px)\r\n')
     assert message == path.read_text("utf-8-sig") + f"\nRapport enregistré dans :\n{win_path(path)}"
 
 
@@ -307,9 +308,11 @@ def test_a_language_chosen_in_full_screen_brings_no_menu_bar_back(player, media,
     player.start(media.video())
     sound.wait_for_tone(440)
     assert player.hear("F11") == "Fullscreen"
-    open_page(player)
+    dialog = open_page(player)
     player.press("Alt+G", "Down", "Enter")
     player.dismiss("Lirabel")
+    dialog.wait_closed()
+    wait_in_front(player)
     assert not player.menu
     player.press("F11")
     wait_for(lambda: player.menu.texts[:1], ["&Fichier"])

@@ -12,8 +12,9 @@ static Drawable FindFrontWindow(Display* display, int width, int height) {
     Drawable found = 0;
     while (!found && count--) {
         XWindowAttributes window;
+        // In full screen Wine puts an input-only window in front, and drawing on that ends the program.
         if (XGetWindowAttributes(display, backToFront[count], &window) && window.map_state == IsViewable &&
-            window.width >= width && window.height >= height) {
+            window.class == InputOutput && window.width >= width && window.height >= height) {
             found = backToFront[count];
         }
     }
