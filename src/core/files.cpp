@@ -26,9 +26,9 @@ std::wstring AnsiToWide(std::string_view text) {
 std::wstring DecodeUtf8OrAnsi(std::string_view text) { return IsValidUtf8(text) ? Utf8ToWide(text) : AnsiToWide(text); }
 
 // The temporary name is always the same, so what a killed process left is taken over by the next attempt.
-PendingFile::PendingFile(std::wstring path)
+PendingFile::PendingFile(std::wstring path, const wchar_t* suffix)
     : path_(std::move(path)),
-      temporary_path_(path_ + L".~new"),
+      temporary_path_(path_ + suffix),
       file_(win::OwnIfValid(CreateFileW(temporary_path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr))),
       good_(file_ != nullptr) {}

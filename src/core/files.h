@@ -17,7 +17,8 @@ std::wstring DecodeUtf8OrAnsi(std::string_view text);
 // A file that gets its name only when it is whole. Until Commit succeeds, an older file of that name stays as it is.
 class PendingFile {
 public:
-    explicit PendingFile(std::wstring path);
+    // Meanwhile its name is `path` + `suffix`.
+    explicit PendingFile(std::wstring path, const wchar_t* suffix = L".~new");
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
     ~PendingFile();

@@ -9,8 +9,8 @@
 
 #include "core/ini_text.h"
 
-// Set once at start-up.
-inline std::wstring g_settingsPath;
+// Set once at start-up. Never destroyed: a detached thread may still read it while the process ends.
+inline std::wstring& g_settingsPath = *new std::wstring;
 
 const std::wstring& ResolveSettingsPath();
 

@@ -1,6 +1,7 @@
 // The ids that the whole program shares. Each larger dialog's controls are in a header of their own beside this one.
 #pragma once
 
+#define IDS_COMMIT 1
 #define IDI_LIRABEL 99
 #define IDR_MAIN_MENU 100
 #define IDR_ACCELERATORS 300

@@ -37,6 +37,8 @@
 #include "shell/options/options_dialog.h"
 #include "shell/tray.h"
 #include "youtube/clear_cache_command.h"
+#include "youtube/updates/update_check.h"
+#include "youtube/updates/ytdlp_report.h"
 #include "youtube/youtube_dialog.h"
 
 #include <shellapi.h>
@@ -109,6 +111,8 @@ constexpr Command kCommands[] = {
     {IDM_README, OpenReadme},
     {IDM_LOADED_PLUGINS, ShowPluginReport},
     {IDM_AUDIT_LAYOUT, AuditDialogLayout},
+    {IDM_CHECK_UPDATES, [] { StartUpdateCheck(g_mainWindow, false); }},
+    {IDM_TEST_YOUTUBE, TestYouTubePlayback},
 
     // Radio and scheduler
     {IDM_RADIO, ShowRadioDialog},

@@ -21,6 +21,8 @@
 #include "shell/single_instance.h"
 #include "shell/status_bar.h"
 #include "shell/tray.h"
+#include "youtube/updates/update_check.h"
+#include "youtube/updates/ytdlp_update.h"
 #include "youtube/youtube_dialog.h"
 
 namespace {
@@ -55,6 +57,8 @@ bool StartUp(HWND window) {
 
     PlayCommandLineFiles();
     UpdateStatusBar();
+    StartStartupUpdateCheck();
+    StartYtdlpSelfUpdate();
     return true;
 }
 

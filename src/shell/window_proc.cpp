@@ -18,6 +18,8 @@
 #include "shell/tray.h"
 #include "shell/video_input.h"
 #include "youtube/player.h"
+#include "youtube/updates/update_dialog.h"
+#include "youtube/updates/update_install.h"
 #include "youtube/worker.h"
 
 namespace {
@@ -72,6 +74,14 @@ bool OnWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return true;
         case WM_YOUTUBE_AUDIO_CACHED:
             if (const auto videoId = TakePosted<std::wstring>(lParam)) SwitchYouTubeStreamToCache(*videoId);
+            return true;
+        case WM_UPDATE_CHECK_RESULT:
+            if (const auto update = TakePosted<UpdateInfo>(lParam)) {
+                HandleUpdateCheckResult(g_mainWindow, *update, update->automatic);
+            }
+            return true;
+        case WM_UPDATE_DOWNLOADED:
+            ApplyDownloadedUpdate();
             return true;
         case WM_ENCODER_ENDED:
             OnEncoderEnded(static_cast<SoundHandle>(wParam));
