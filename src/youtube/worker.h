@@ -22,7 +22,7 @@ bool StartWorker(Function function, Arguments&&... arguments) {
 // Posts `object` as the message's lParam, for TakePosted. It is freed here when the window has gone.
 template <typename Object>
 void PostOwned(HWND window, UINT message, std::unique_ptr<Object> object) {
-    if (PostMessageW(window, message, 0, reinterpret_cast<LPARAM>(object.get()))) object.release();
+    if (PostMessageW(window, message, 0, reinterpret_cast<LPARAM>(object.get()))) static_cast<void>(object.release());
 }
 
 template <typename Object>

@@ -75,7 +75,7 @@ bool ReleaseResponse::Open(const ReleaseRequest& request) {
     constexpr DWORD kNotices = WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES;
     if (!opened || !exchange->step_ended ||
         !SetOption<DWORD>(opened.get(), WINHTTP_OPTION_DISABLE_FEATURE, WINHTTP_DISABLE_REDIRECTS) ||
-        !SetOption(opened.get(), WINHTTP_OPTION_CONTEXT_VALUE, exchange.get()) ||
+        !SetOption(opened.get(), WINHTTP_OPTION_CONTEXT_VALUE, reinterpret_cast<DWORD_PTR>(exchange.get())) ||
         WinHttpSetStatusCallback(opened.get(), Exchange::OnStatus, kNotices, 0) == WINHTTP_INVALID_STATUS_CALLBACK) {
         return false;
     }
