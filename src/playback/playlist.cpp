@@ -34,6 +34,8 @@ bool OpenFirstPlayableEntry(int first, bool play) {
     for (int index = first; index < first + kMostAttempts && IsEntry(index); ++index) {
         g_currentIndex = index;
         if (OpenMediaFile(g_playlist[index], {.play = play})) return true;
+        // The program may have been closed while an error box was up.
+        if (!IsWindow(g_mainWindow)) break;
     }
     return false;
 }

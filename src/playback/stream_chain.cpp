@@ -31,13 +31,12 @@ using Failure = std::optional<std::wstring>;
 constexpr std::uint32_t kSourceFlags = BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT;
 
 std::wstring g_openMedia;
+// The output stream has played to its end, and nobody has sought in it since.
+bool g_ranOut = false;
 
 // The syncs run on the sound layer's threads and end with their streams.
 
-void OnEndSync(SoundHandle, SoundHandle, void*) {
-    const bool stayPaused = !g_autoAdvance && g_repeatMode == kRepeatOff;
-    PostCommand(IDM_NEXT, stayPaused);
-}
+void OnEndSync(SoundHandle, SoundHandle stream, void*) { PostMessageW(g_mainWindow, WM_STREAM_ENDED, stream, 0); }
 
 void OnMetaSync(SoundHandle, SoundHandle, void*) { PostMessageW(g_mainWindow, WM_STREAM_TITLE_CHANGED, 0, 0); }
 
@@ -195,7 +194,7 @@ void CloseAudioChain() {
     ReleaseTempoProcessor();
     if (g_sourceStream) BASS_StreamFree(g_sourceStream);
     g_sourceStream = g_outputStream = g_infoChannel = 0;
-    g_isLive = false;
+    g_isLive = g_ranOut = false;
     if (g_mediaMode != kMediaVideo) g_openMedia.clear();
 }
 
@@ -211,11 +210,23 @@ const std::wstring& GetOpenMedia() { return g_openMedia; }
 
 double GetAudioLength() { return g_outputStream ? GetTempoProcessor()->GetLength() : 0; }
 
-double GetAudioPosition() { return g_outputStream ? GetTempoProcessor()->GetPosition() : 0; }
+double GetAudioPosition() {
+    // Some files end short of the length that they state. Resumed there, they would never be heard again.
+    if (g_ranOut && BASS_ChannelIsActive(g_outputStream) == BASS_ACTIVE_STOPPED) return GetAudioLength();
+    return g_outputStream ? GetTempoProcessor()->GetPosition() : 0;
+}
 
 void SetAudioPosition(double seconds) {
+    g_ranOut = false;
     const double length = GetAudioLength();
     if (length > 0) GetTempoProcessor()->SetPosition(seconds > 0 ? std::min(seconds, length) : 0);
+}
+
+void OnStreamEnded(SoundHandle stream) {
+    if (stream != g_outputStream) return;
+    g_ranOut = true;
+    const bool stayPaused = !g_autoAdvance && g_repeatMode == kRepeatOff;
+    SendMessageW(g_mainWindow, WM_COMMAND, IDM_NEXT, stayPaused);
 }
 
 void OnStreamDownloaded() {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/sound/sound.h"
+
 // How the media begins. All of it is settled before the first sample sounds.
 struct Start {
     // A video plays in any case.
@@ -33,5 +35,7 @@ double GetAudioPosition();
 // Keeps within the length, and so does nothing to a live stream.
 void SetAudioPosition(double seconds);
 
+// For WM_STREAM_ENDED: moves on, unless something else has been opened while the message waited.
+void OnStreamEnded(SoundHandle stream);
 // For WM_STREAM_DOWNLOADED: a remote file's chapters may lie at its end.
 void OnStreamDownloaded();

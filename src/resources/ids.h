@@ -125,6 +125,7 @@
 
 // Messages to the main window
 #define WM_SPEECH_QUEUE (WM_USER + 1)
+#define WM_STREAM_ENDED (WM_USER + 2)
 #define WM_STREAM_TITLE_CHANGED (WM_USER + 3)
 #define WM_YOUTUBE_AUDIO_CACHED (WM_USER + 5)
 #define WM_STREAM_DOWNLOADED (WM_USER + 7)

@@ -66,6 +66,9 @@ bool OnWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnStreamTitleChanged();
             UpdateWindowTitle();
             return true;
+        case WM_STREAM_ENDED:
+            OnStreamEnded(static_cast<SoundHandle>(wParam));
+            return true;
         case WM_STREAM_DOWNLOADED:
             OnStreamDownloaded();
             return true;

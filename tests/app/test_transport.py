@@ -6,6 +6,7 @@ import pytest
 from stage import Buffer, wait_for, win_path
 
 WM_ENDSESSION, WM_COPYDATA = 0x16, 0x4A
+THREAD_SUSPEND_RESUME = 2
 PITCHES = [300, 500, 700, 900, 1100, 1300]
 
 
@@ -97,6 +98,36 @@ def test_the_end_moves_on_past_what_does_not_open(player, media, sound, advance)
         player.press("Space")
     sound.wait_for_tone(700)
     assert not player.dialogs
+
+
+def test_an_end_that_waited_behind_a_command_does_not_move_on_again(player, media, three, sound, desktop):
+    player.start(media.tone("short.wav", 1500, seconds=4), *three)
+    sound.wait_for_tone(1500)
+    kernel = desktop.hands.kernel32
+    thread_id = desktop.hands.user32.GetWindowThreadProcessId(player.window.handle, 0)
+    ui_thread = kernel.OpenThread(THREAD_SUSPEND_RESUME, False, thread_id)
+    kernel.SuspendThread(ui_thread)
+    player.command("IDM_NEXT", wait=False)
+    sound.wait_for_silence()
+    kernel.ResumeThread(ui_thread)
+    assert player.hear("0") == "Filename: a.mp3"
+
+
+def test_a_file_heard_to_its_end_begins_again(player, media, sound):
+    # A WMA file ends a little short of its stated length.
+    book, other = media.tone("book.wma", [300, 700], seconds=30.7), media.tone("other.flac", 1500)
+    player.start(book, other, ini={"Playback": {"RememberPosMinutes": 1}, "Movement": {"Seek5s": 0, "Seek1m": 1}})
+    player.press("C", "Home", "Right", "X")
+    sound.wait_for_tone(1500)
+    player.press("Home", "Z")
+    sound.wait_for_tone(300)
+
+
+def test_exit_while_an_error_waits_opens_nothing_more(player, media):
+    player.start().start_another(media.write("list.m3u", "ftp://host/a.mp3\n" + media.video().name)).wait_exit()
+    player.dialog("Lirabel")
+    player.command("IDM_TRAY_EXIT", wait=False)
+    player.wait_exit()
 
 
 def test_gives_up_after_ten_entries_and_explains_a_single_one(player, media):
