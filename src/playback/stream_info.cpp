@@ -9,10 +9,15 @@
 #include "playback/playlist.h"
 #include "playback/stream_chain.h"
 #include "playback/tags.h"
+#include "playback/transport.h"
+#include "playback/video/video_player.h"
 
 namespace {
 
 constexpr char kNothingPlaying[] = "Nothing playing";
+
+// The answer when no audio is open. A video plays, but its tags and its format are not known here.
+const char* GetNoAudioKey() { return g_mediaMode == kMediaVideo ? "Cannot get info" : kNothingPlaying; }
 
 std::string FirstOf(const std::string& first, const std::string& second) { return first.empty() ? second : first; }
 
@@ -27,7 +32,7 @@ std::string FindComment() { return FirstOf(FirstOf(Tag("COMMENT"), Tag("DESCRIPT
 
 // `none` is a translation key, like `prefix` below.
 std::wstring Describe(const std::string& value, const char* none) {
-    if (!GetTagChannel()) return Translate(kNothingPlaying);
+    if (!GetTagChannel()) return Translate(GetNoAudioKey());
     return value.empty() ? Translate(none) : Utf8ToWide(value);
 }
 
@@ -47,6 +52,7 @@ std::string NameChannels(std::uint32_t count, const char* one, const char* two, 
 }  // namespace
 
 std::wstring FindTitle() {
+    if (g_mediaMode == kMediaVideo) return GetVideoTitle();
     const SongName song = {FindArtist(), FirstOf(Tag("TITLE"), OldTag().title)};
     return Utf8ToWide(FirstOf(FirstOf(GetStreamTitle(GetTagChannel()), JoinSongName(song)), song.artist));
 }
@@ -59,7 +65,11 @@ void SpeakTrackChange() {
     SpeakWideText(title.empty() ? GetLastPathComponent(GetCurrentEntry()) : Utf8ToWide(title));
 }
 
-std::wstring GetTitleText() { return Describe(WideToUtf8(FindTitle()), "No title"); }
+std::wstring GetTitleText() {
+    const std::wstring title = FindTitle();
+    return title.empty() ? Describe("", "No title") : title;
+}
+
 std::wstring GetArtistText() { return Describe(FindArtist(), "No artist"); }
 std::wstring GetAlbumText() { return Describe(FirstOf(FindAlbum(), GetIcyName(GetTagChannel())), "No album"); }
 std::wstring GetYearText() { return Describe(FindYear(), "No year"); }
@@ -109,7 +119,7 @@ bool HasVariableBitrate() { return GetAttribute(g_infoChannel, BASS_ATTRIB_VBR) 
 
 void SpeakFormatInfo() {
     BASS_CHANNELINFO info;
-    if (!g_outputStream) return SpeakTranslated(kNothingPlaying);
+    if (!g_outputStream) return SpeakTranslated(GetNoAudioKey());
     if (!BASS_ChannelGetInfo(g_outputStream, &info)) return SpeakTranslated("Cannot get info");
 
     const int bitrate = GetCurrentBitrate();
@@ -131,8 +141,8 @@ std::wstring GetBitrateText() {
 }
 
 void SpeakDuration() {
-    if (!g_outputStream) return SpeakTranslated(kNothingPlaying);
-    const double length = GetAudioLength();
+    const double length = GetPlaybackLength();
+    if (length <= 0 && !g_outputStream) return SpeakTranslated(GetNoAudioKey());
     if (length <= 0) return SpeakTranslated(IsStreamUrl(GetPlayingEntry()) ? "Live stream" : "Unknown duration");
 
     const int whole = ToWholeSeconds(length);
@@ -150,7 +160,8 @@ void SpeakDuration() {
 }
 
 std::wstring GetDurationText() {
-    return GetTagChannel() ? FormatDuration(GetAudioLength()) : Translate(kNothingPlaying);
+    const double length = GetPlaybackLength();
+    return length > 0 || GetTagChannel() ? FormatDuration(length) : Translate(GetNoAudioKey());
 }
 
 void SpeakElapsedTime() {

@@ -48,10 +48,9 @@ std::wstring DescribeVideoState() {
 }
 
 std::wstring FindWindowSubject() {
-    const bool video = g_mediaMode == kMediaVideo;
-    if (!g_showTitleInWindow || !(video || HasCurrentEntry())) return {};
-    const std::wstring title = video ? GetVideoTitle() : FindTitle();
-    return title.empty() ? GetFileNamePart(GetCurrentEntry()) : title;
+    if (!g_showTitleInWindow || !(g_mediaMode == kMediaVideo || HasCurrentEntry())) return {};
+    const std::wstring title = FindTitle();
+    return title.empty() && HasCurrentEntry() ? GetFileNamePart(GetPlayingEntry()) : title;
 }
 
 }  // namespace

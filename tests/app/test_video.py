@@ -24,6 +24,7 @@ def test_a_video_plays_and_obeys_the_transport(player, media, sound):
     wait_for_picture(player, "video")
     wait_for(lambda: player.title, "Lirabel - Le film é")
     assert player.window.rect.size == (854, 530)
+    assert [player.hear(key) for key in "129"] == ["Le film é", "Cannot get info", "Duration: 30 seconds"]
 
     player.press("Space", "Home")
     wait_for(lambda: player.status, ["0:00 / 0:30", "Vol: 100%", "Paused | Video"])
