@@ -50,7 +50,11 @@ bool PendingFile::Commit() {
     if (!good_ || !FlushFileBuffers(file_.get())) return false;
     file_.reset();
     good_ = false;
-    if (MoveFileExW(temporary_path_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    // A virus scanner or the search indexer holds a file for a moment after it has been written.
+    for (const DWORD pauseMs : {0, 10, 30, 60}) {
+        if (pauseMs > 0) Sleep(pauseMs);
+        if (MoveFileExW(temporary_path_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    }
     DeleteFileW(temporary_path_.c_str());
     return false;
 }

@@ -78,6 +78,16 @@ Setting Text(const wchar_t* key, std::wstring& value, std::size_t maxLength) {
 bool g_hardwareDecoding = true;
 std::wstring g_videoOutput = L"gpu";
 
+// A key that another user or computer protected. A portable copy keeps it for the day it comes home.
+std::wstring g_foreignApiKey;
+
+void ReadApiKey(const std::wstring& stored) {
+    g_youtubeApiKey = RevealSecret(stored);
+    g_foreignApiKey = g_youtubeApiKey.empty() ? stored : L"";
+}
+
+std::wstring WriteApiKey() { return g_youtubeApiKey.empty() ? g_foreignApiKey : ProtectSecret(g_youtubeApiKey); }
+
 const Section kSections[] = {
     {L"Playback",
      {
@@ -151,8 +161,7 @@ const Section kSections[] = {
      {
          // Found anew at every start.
          {L"YtdlpPath", [](const std::wstring&) {}, GetYtdlpPath},
-         {L"ApiKey", [](const std::wstring& text) { g_youtubeApiKey = RevealSecret(text); },
-          [] { return ProtectSecret(g_youtubeApiKey); }},
+         {L"ApiKey", ReadApiKey, WriteApiKey},
          Flag(L"VideoMode", g_youtubeVideoMode),
      }},
     {L"Downloads", {Text(L"Path", g_downloadsPath, 511), Flag(L"OrganizeByFeed", g_organizeByFeed)}},

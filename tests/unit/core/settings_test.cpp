@@ -57,6 +57,19 @@ TEST_F(Settings, AnAnsiFileBecomesUnicodeAndKeepsWhatOthersWrote) {
     EXPECT_EQ(IniSection(L"RecentFiles").Size(), 1u);
 }
 
+TEST_F(Settings, AKeyProtectedOnAnotherComputerIsKeptUntilANewOneIsTyped) {
+    Load("[YouTube]\nApiKey=dpapi:AAAA");
+    EXPECT_EQ(g_youtubeApiKey, L"");
+    SaveSettings();
+    EXPECT_EQ(IniSection(L"YouTube").Text(L"ApiKey"), L"dpapi:AAAA");
+
+    g_youtubeApiKey = L"new";
+    SaveSettings();
+    g_youtubeApiKey.clear();
+    LoadSettings();
+    EXPECT_EQ(g_youtubeApiKey, L"new");
+}
+
 TEST_F(Settings, AValueReadsBackAsItWasAndCannotAddASetting) {
     ASSERT_TRUE(UpdateSettingsFile([](IniText& ini) {
         ini.Set(L"A", L"Blanks", L" x ");
