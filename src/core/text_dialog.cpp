@@ -2,6 +2,7 @@
 
 #include "core/controls.h"
 #include "core/dialog.h"
+#include "core/text.h"
 #include "core/window_translation.h"
 #include "resources/ids.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 struct TextView {
     const wchar_t* caption;
-    const std::wstring& text;
+    std::wstring text;
 };
 
 // There is no default button for the field to pass Enter on to.
@@ -35,6 +36,7 @@ INT_PTR CALLBACK TextDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 // Owned by the dialog that asks, where there is one: that is the window to disable, and to get the focus back.
 void ShowTextDialog(const wchar_t* caption, const std::wstring& text) {
-    TextView view{caption, text};
+    // The field breaks its lines at CR LF only, and a tag often has a bare LF.
+    TextView view{caption, ReplaceAll(ReplaceAll(text, L"\r\n", L"\n"), L"\n", L"\r\n")};
     RunModalDialog(IDD_TEXT_VIEW, GetMessageBoxOwner(), TextDialogProc, &view);
 }

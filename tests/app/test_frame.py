@@ -121,6 +121,6 @@ def test_a_missing_readme_is_reported(player):
 
 
 def test_the_text_window(player, media, look):
-    dialog = player.start(media.tone("song.flac", tags={"title": "Radio"})).open("Shift+1")
-    assert dialog["IDC_TEXT_VIEW"].text == "Radio"
+    dialog = player.start(media.tone("song.flac", tags={"title": "One\ntwo\r\nthree"})).open("Shift+1")
+    assert dialog["IDC_TEXT_VIEW"].text == "One\r\ntwo\r\nthree"
     look.check(dialog, "text", unlabelled=["IDC_TEXT_VIEW"])
