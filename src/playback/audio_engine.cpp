@@ -81,7 +81,9 @@ bool InitAudioEngine(HWND window) {
 
     g_deviceIndex = FindAudioDeviceIndex();
     if (!BASS_Init(g_deviceIndex, kOutputFrequency) && !FallBackToDefaultDevice(g_deviceIndex)) {
-        ShowMessage(window, Translate("Failed to initialize BASS audio library."), kProductTitle, MB_ICONERROR);
+        const char* failure = "Failed to initialize BASS audio library.";
+        ShowMessage(window, g_deviceIndex == kDefaultDevice ? Utf8ToWide(failure) : Translate(failure), kProductTitle,
+                    MB_ICONERROR);
         return false;
     }
 

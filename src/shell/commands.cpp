@@ -88,9 +88,9 @@ void ChangeEffect() {
     ApplyVolume();
 }
 
-template <void (*Run)()>
+template <auto Run, auto... Arguments>
 void VideoOnly() {
-    if (g_mediaMode == kMediaVideo) Run();
+    if (g_mediaMode == kMediaVideo) Run(Arguments...);
 }
 
 struct Command {
@@ -155,7 +155,7 @@ constexpr Command kCommands[] = {
     {IDM_FULLSCREEN, [] { ToggleFullscreen(g_mainWindow); }},
     {IDM_CYCLE_SUBTITLES, VideoOnly<CycleVideoSubtitles>},
     {IDM_LOAD_SUBTITLE, VideoOnly<ShowLoadSubtitleDialog>},
-    {IDM_SUBTITLES_OFF, VideoOnly<TurnVideoSubtitlesOff>},
+    {IDM_SUBTITLES_OFF, VideoOnly<SelectVideoSubtitle, 0>},
     {IDM_CYCLE_AUDIO_TRACK, VideoOnly<CycleVideoAudioTrack>},
     {IDM_CYCLE_ASPECT, VideoOnly<CycleVideoAspect>},
     {IDM_SCREENSHOT, VideoOnly<TakeVideoScreenshot>},

@@ -19,9 +19,8 @@ constexpr Aspect kAspects[] = {
 
 std::size_t g_videoAspectIndex = 0;
 
-// The name of the track that is on afterwards, or its number when it has no name. Empty when none is on.
-std::string CycleTrack(const char* kind) {
-    RunVideoCommand({"cycle", kind});
+// The name of the track that is on, or its number when it has no name. Empty when none is on.
+std::string NameCurrentTrack(const char* kind) {
     for (const char* field : {"title", "lang", "id"}) {
         std::string name = GetVideoText(FormatText("current-tracks/%s/%s", kind, field));
         if (!name.empty()) return name;
@@ -29,9 +28,14 @@ std::string CycleTrack(const char* kind) {
     return {};
 }
 
+void SpeakSubtitleTrack() {
+    const std::string name = NameCurrentTrack("sub");
+    SpeakText(name.empty() ? TranslateUtf8("Subtitles off") : TranslateUtf8("Subtitle: ") + name);
+}
+
 void LoadVideoSubtitle(const std::wstring& path) {
-    SpeakTranslated(RunVideoCommand({"sub-add", WideToUtf8(path).c_str()}) ? "Subtitle loaded"
-                                                                           : "Failed to load subtitle");
+    const bool loaded = RunVideoCommand({"sub-add", WideToUtf8(path).c_str()});
+    SpeakTranslated(loaded ? "Subtitle loaded" : "Failed to load subtitle");
 }
 
 }  // namespace
@@ -43,18 +47,19 @@ void CycleVideoAspect() {
 }
 
 void CycleVideoAudioTrack() {
-    const std::string name = CycleTrack("audio");
+    RunVideoCommand({"cycle", "audio"});
+    const std::string name = NameCurrentTrack("audio");
     if (!name.empty()) SpeakText(TranslateUtf8("Audio: ") + name);
 }
 
 void CycleVideoSubtitles() {
-    const std::string name = CycleTrack("sub");
-    SpeakText(name.empty() ? TranslateUtf8("Subtitles off") : TranslateUtf8("Subtitle: ") + name);
+    RunVideoCommand({"cycle", "sub"});
+    SpeakSubtitleTrack();
 }
 
-void TurnVideoSubtitlesOff() {
-    SetVideoProperty("sid", "no");
-    SpeakTranslated("Subtitles off");
+void SelectVideoSubtitle(int track) {
+    SetVideoProperty("sid", track == 0 ? "no" : std::to_string(track));
+    SpeakSubtitleTrack();
 }
 
 void ShowLoadSubtitleDialog() {
@@ -64,5 +69,6 @@ void ShowLoadSubtitleDialog() {
 }
 
 void TakeVideoScreenshot() {
-    SpeakTranslated(RunVideoCommand({"screenshot"}) ? "Screenshot saved" : "Failed to write file");
+    const bool saved = RunVideoCommand({"screenshot"});
+    SpeakTranslated(saved ? "Screenshot saved" : "Failed to write file");
 }

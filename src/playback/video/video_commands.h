@@ -4,7 +4,8 @@
 void CycleVideoAspect();
 void CycleVideoAudioTrack();
 void CycleVideoSubtitles();
-void TurnVideoSubtitlesOff();
+// Tracks count from 1; 0 turns the subtitles off.
+void SelectVideoSubtitle(int track);
 // Asks for the file.
 void ShowLoadSubtitleDialog();
 void TakeVideoScreenshot();
