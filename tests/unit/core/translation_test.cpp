@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/controls.h"
 #include "core/translations/tables.h"
+#include "core/window_translation.h"
 
 namespace {
 
@@ -48,6 +50,23 @@ TEST_F(TranslationTest, FallsBackToTheOtherLanguageThenToTheKey) {
         EXPECT_STREQ(Translate("Grüße"), L"Grüße");
         EXPECT_STREQ(Translate(nullptr), L"");
     }
+}
+
+TEST_F(TranslationTest, ADialogKeepsWhatItsFieldsHold) {
+    const auto create = [](const wchar_t* kind, DWORD style, HWND parent) {
+        return CreateWindowExW(0, kind, L"", style, 0, 0, 100, 100, parent, nullptr, nullptr, nullptr);
+    };
+    HWND dialog = create(L"Static", WS_POPUP, nullptr);
+    HWND label = create(L"Static", WS_CHILD, dialog);
+    HWND field = create(L"Edit", WS_CHILD, dialog);
+    HWND choice = create(L"ComboBox", WS_CHILD | CBS_DROPDOWN, dialog);
+    for (HWND window : {dialog, label, field, choice}) SetWindowTextW(window, L"Playing");
+
+    SetLanguage("fr");
+    TranslateDialog(dialog);
+    for (HWND window : {dialog, label}) EXPECT_EQ(GetWindowString(window), L"Lecture");
+    for (HWND window : {field, choice}) EXPECT_EQ(GetWindowString(window), L"Playing");
+    DestroyWindow(dialog);
 }
 
 TEST_F(TranslationTest, EveryFrenchTextKeepsTheShapeOfItsEnglishText) {
