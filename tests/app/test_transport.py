@@ -94,7 +94,8 @@ def test_the_end_moves_on_past_what_does_not_open(player, media, sound, advance)
     wait_for(lambda: player.title, "Lirabel - last.mp3")
     if not advance:
         assert elapsed(player) == "0:00" and recorder.next(0.5).silent
-        assert recorder.audio.trimmed().duration == pytest.approx(1, abs=0.1), "the paused entry was heard"
+        heard = recorder.audio.trimmed()
+        assert heard[heard.duration - 0.02:].pitch == pytest.approx(300, abs=100), "the paused entry was heard"
         player.press("Space")
     sound.wait_for_tone(700)
     assert not player.dialogs
