@@ -11,13 +11,8 @@ namespace {
 
 constexpr std::string_view kUtf16Mark = "\xFF\xFE";
 
-std::wstring ReadProfileSection(const std::wstring& name, const std::wstring& path) {
-    for (DWORD size = 1 << 14;; size *= 8) {
-        std::wstring lines(size, L'\0');
-        const DWORD length = GetPrivateProfileSectionW(name.c_str(), lines.data(), size, path.c_str());
-        if (length < size - 2) return lines.substr(0, length);
-    }
-}
+// The program then runs on defaults, which must not replace what the file holds.
+bool g_unreadableAtStart = false;
 
 std::wstring DecodeSettingsFile(std::string_view bytes) {
     if (bytes.starts_with(kUtf8Mark)) return DecodeUtf8OrAnsi(bytes.substr(kUtf8Mark.size()));
@@ -28,14 +23,35 @@ std::wstring DecodeSettingsFile(std::string_view bytes) {
     return text;
 }
 
+std::vector<std::wstring> ReadSectionLines(const std::wstring& name, const std::wstring& path) {
+    constexpr DWORD kLargestProfileSection = 32767;
+    std::wstring joined(kLargestProfileSection, L'\0');
+    joined.resize(GetPrivateProfileSectionW(name.c_str(), joined.data(), kLargestProfileSection, path.c_str()));
+    // Windows promises no more than that, which a long playlist exceeds.
+    if (joined.size() >= kLargestProfileSection - 2)
+        return IniText(DecodeSettingsFile(ReadWholeFile(path).value_or(""))).Lines(name);
+
+    std::vector<std::wstring> lines;
+    for (std::wstring_view rest = joined; !rest.empty();) lines.emplace_back(TakeUntil(rest, L'\0'));
+    return lines;
+}
+
+// Empty when there is no file yet; none when there is one that cannot be read.
+std::optional<std::string> ReadSettingsFile() {
+    return PathExists(g_settingsPath) ? ReadWholeFile(g_settingsPath) : "";
+}
+
 }  // namespace
 
-const std::wstring& ResolveSettingsPath() { return g_settingsPath = JoinPath(GetDataFolder(), L"Lirabel.ini"); }
+const std::wstring& ResolveSettingsPath() {
+    g_settingsPath = JoinPath(GetDataFolder(), L"Lirabel.ini");
+    g_unreadableAtStart = !ReadSettingsFile();
+    return g_settingsPath;
+}
 
 IniSection::IniSection(const std::wstring& name, const std::wstring& path) {
-    const std::wstring lines = ReadProfileSection(name, path);
-    for (std::wstring_view rest = lines; !rest.empty();) {
-        if (auto entry = ParseIniLine(TakeUntil(rest, L'\0'))) {
+    for (const std::wstring& line : ReadSectionLines(name, path)) {
+        if (auto entry = ParseIniLine(line)) {
             values_.try_emplace(ToLowerAscii(entry->key), std::move(entry->value));
         }
     }
@@ -61,10 +77,10 @@ bool UpdateSettingsFile(const std::function<void(IniText&)>& change) {
     static std::mutex& lock = *new std::mutex;
     const std::lock_guard hold(lock);
 
-    const std::optional<std::string> before = ReadWholeFile(g_settingsPath);
-    if (!before && PathExists(g_settingsPath)) return false;
+    const std::optional<std::string> before = ReadSettingsFile();
+    if (!before || g_unreadableAtStart) return false;
 
-    IniText ini(DecodeSettingsFile(before.value_or("")));
+    IniText ini(DecodeSettingsFile(*before));
     change(ini);
     const std::wstring text = ini.ToString();
     std::string after(kUtf16Mark);

@@ -32,5 +32,6 @@ private:
 
 // Lets `change` edit the settings file's text, and replaces the file in one step: the profile functions rewrite it in
 // place for every key, so that a process killed meanwhile would lose it. The file becomes UTF-16 with a byte-order
-// mark. Any thread may call this. False when the file could not be written; it is then as it was.
+// mark. Any thread may call this. False when the file could not be written, or could not be read at start-up; it is
+// then as it was.
 bool UpdateSettingsFile(const std::function<void(IniText&)>& change);

@@ -19,6 +19,7 @@ class IniText {
 public:
     explicit IniText(std::wstring_view text);
 
+    std::vector<std::wstring> Lines(std::wstring_view section) { return FindOrAdd(section).lines; }
     void Set(std::wstring_view section, std::wstring_view key, std::wstring_view value);
     void ReplaceSection(std::wstring_view section, const std::vector<IniEntry>& entries);
     void DeleteSection(std::wstring_view section);

@@ -71,8 +71,12 @@ void ApplyEngineSettings() {
 void ApplySoundFont() {
     if (g_soundFont) BASS_MIDI_FontFree(g_soundFont);
     g_soundFont = g_midiSoundFont.empty() ? 0 : BASS_MIDI_FontInit(g_midiSoundFont.c_str(), BASS_UNICODE);
+    GiveSoundFont(0);
+}
+
+void GiveSoundFont(SoundHandle midiStream) {
     const BASS_MIDI_FONT everyPreset = {g_soundFont, -1, 0};
-    if (g_soundFont) BASS_MIDI_StreamSetFonts(0, &everyPreset, 1);
+    if (g_soundFont) BASS_MIDI_StreamSetFonts(midiStream, &everyPreset, 1);
 }
 
 bool InitAudioEngine(HWND window) {

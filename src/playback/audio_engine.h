@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound/sound.h"
+
 constexpr int kDefaultDevice = -1;
 // The sound layer's number of the device in use.
 inline int g_deviceIndex = kDefaultDevice;
@@ -19,6 +21,8 @@ std::wstring FormatPluginReport();
 // the SoundFont.
 void ApplyEngineSettings();
 void ApplySoundFont();
+// Stream 0 stands for every MIDI stream to come.
+void GiveSoundFont(SoundHandle midiStream);
 
 struct AudioDevice {
     int number;

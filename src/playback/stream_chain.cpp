@@ -11,6 +11,7 @@
 #include "core/translation.h"
 #include "effects/chain.h"
 #include "effects/tempo_processor.h"
+#include "playback/audio_engine.h"
 #include "playback/chapters.h"
 #include "playback/open_errors.h"
 #include "playback/playlist.h"
@@ -31,6 +32,7 @@ using Failure = std::optional<std::wstring>;
 constexpr std::uint32_t kSourceFlags = BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT;
 
 std::wstring g_openMedia;
+SoundHandle g_endSync = 0;
 // The output stream has played to its end, and nobody has sought in it since.
 bool g_ranOut = false;
 
@@ -45,9 +47,12 @@ void OnDownloadSync(SoundHandle, SoundHandle, void*) { PostMessageW(g_mainWindow
 SoundHandle CreateFileSource(const std::wstring& path) {
     const std::wstring extension = GetExtension(path);
     const bool midi = extension == L".mid" || extension == L".midi" || extension == L".kar" || extension == L".rmi";
-    if (midi && g_midiSincInterp)
-        return BASS_MIDI_StreamCreateFile(path.c_str(), BASS_UNICODE | BASS_MIDI_SINCINTER | kSourceFlags);
-    return BASS_StreamCreateFile(path.c_str(), BASS_UNICODE | kSourceFlags);
+    if (!midi || !g_midiSincInterp) return BASS_StreamCreateFile(path.c_str(), BASS_UNICODE | kSourceFlags);
+
+    const SoundHandle source =
+        BASS_MIDI_StreamCreateFile(path.c_str(), BASS_UNICODE | BASS_MIDI_SINCINTER | kSourceFlags);
+    if (source) GiveSoundFont(source);
+    return source;
 }
 
 bool AdoptSource(SoundHandle source) {
@@ -78,7 +83,7 @@ void StartOutput(const std::wstring& media, bool play, double position) {
     CloseVideo();
     g_openMedia = media;
     ApplyEnabledEffects();
-    BASS_ChannelSetSync(g_outputStream, BASS_SYNC_END, OnEndSync, nullptr);
+    g_endSync = BASS_ChannelSetSync(g_outputStream, BASS_SYNC_END, OnEndSync, nullptr);
     if (position > 0) SetAudioPosition(position);
     if (play) {
         BASS_ChannelPlay(g_outputStream, false);
@@ -189,11 +194,12 @@ bool OpenMediaUrl(const std::wstring& url, bool quiet, Start start) {
 void CloseAudioChain() {
     SaveResumePosition(g_openMedia);
     StopRecording();
+    BASS_ChannelRemoveSync(g_outputStream, g_endSync);
     BASS_ChannelStop(g_outputStream);  // first, or it could be heard for a moment without its volume
     RemoveAllEffects();
     ReleaseTempoProcessor();
     if (g_sourceStream) BASS_StreamFree(g_sourceStream);
-    g_sourceStream = g_outputStream = g_infoChannel = 0;
+    g_sourceStream = g_outputStream = g_infoChannel = g_endSync = 0;
     g_isLive = g_ranOut = false;
     if (g_mediaMode != kMediaVideo) g_openMedia.clear();
 }

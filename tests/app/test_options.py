@@ -337,7 +337,7 @@ def test_hotkeys_are_added_edited_disabled_and_removed(player, media, sound, spe
     hear("Ctrl+Alt+Left", "Muted")
 
     player.press("Alt+R")
-    assert rows.rows == ["Ctrl+Shift+Win+0xFF - Toggle Mute"] and rows.selection == 0
+    wait_for(lambda: (rows.rows, rows.selection), (["Ctrl+Shift+Win+0xFF - Toggle Mute"], 0))
     assign = player.open("Alt+A", "Add Global Hotkey")
     player.press("End", "Tab", "Ctrl+Alt+Left", "Enter")
     assign.wait_closed()

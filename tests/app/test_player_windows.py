@@ -54,7 +54,7 @@ def test_the_playlist_is_edited_while_its_entry_plays_on(player, songs, media, s
 def test_the_rows_follow_a_playlist_that_is_replaced_from_outside(player, songs):
     entries = player.start(*songs).open("Ctrl+P").focus
     player.start_another(songs[3]).wait_exit()
-    wait_for(lambda: names(entries), "d")
+    wait_for(lambda: entries.rows, ["1. d.mp3"])
     player.press("Ctrl+A")
     assert player.hear("Delete") == "1 removed"
     player.press("Alt+S")

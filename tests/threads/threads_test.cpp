@@ -130,8 +130,8 @@ private:
         } else if (kind < 4) {
             const SoundHandle effect = BASS_ChannelSetFX(stream, kVolumeEffect, priority);
             Linger();
-            VolumeParameters parameters;
-            if (BASS_FXGetParameters(effect, &parameters)) BASS_FXSetParameters(effect, &parameters);
+            const VolumeParameters parameters;
+            BASS_FXSetParameters(effect, &parameters);
             BASS_ChannelRemoveFX(stream, effect);
         } else {
             auto witness = std::make_unique<Witness>();

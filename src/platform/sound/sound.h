@@ -75,7 +75,6 @@ enum : std::uint32_t {
     BASS_SAMPLE_8BITS = 1,
     BASS_SAMPLE_FLOAT = 0x100,
     BASS_FX_FREESOURCE = 0x10000,
-    BASS_STREAM_BLOCK = 0x100000,
     BASS_STREAM_DECODE = 0x200000,
     BASS_STREAM_STATUS = 0x800000,
     BASS_MIDI_SINCINTER = 0x800000,
@@ -216,7 +215,6 @@ bool BASS_ChannelRemoveDSP(SoundHandle channel, SoundHandle dsp);
 SoundHandle BASS_ChannelSetFX(SoundHandle channel, std::uint32_t type, int priority);
 bool BASS_ChannelRemoveFX(SoundHandle channel, SoundHandle effect);
 bool BASS_FXSetParameters(SoundHandle effect, const void* parameters);
-bool BASS_FXGetParameters(SoundHandle effect, void* parameters);
 
 // Encoders. Each writes what is heard of its channel, with the effects and without the volume, to a new file: it fails
 // with BASS_ERROR_CREATE when the file exists. WAV and FLAC hold 16-bit samples. Freeing the channel completes the

@@ -70,6 +70,25 @@ TEST_F(Settings, AKeyProtectedOnAnotherComputerIsKeptUntilANewOneIsTyped) {
     EXPECT_EQ(g_youtubeApiKey, L"new");
 }
 
+TEST_F(Settings, ASectionMayBeLongerThanTheProfileFunctionsAllow) {
+    std::vector<IniEntry> tracks;
+    for (int i = 0; i < 2000; ++i)
+        tracks.push_back({L"Track" + std::to_wstring(i), L"C:\\Music\\é" + std::to_wstring(i)});
+    ASSERT_TRUE(UpdateSettingsFile([&](IniText& ini) { ini.ReplaceSection(L"Playlist", tracks); }));
+    EXPECT_EQ(IniSection(L"playlist").Text(L"Track1999"), L"C:\\Music\\é1999");
+}
+
+TEST_F(Settings, AFileThatWasLockedAtStartIsNotReplacedByDefaults) {
+    ASSERT_TRUE(WriteWholeFile(g_settingsPath, "[Playback]\nVolume=40"));
+    {
+        const auto lock =
+            win::OwnIfValid(CreateFileW(g_settingsPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        LoadSettings();
+    }
+    SaveSettings();
+    EXPECT_EQ(ReadWholeFile(g_settingsPath), "[Playback]\nVolume=40");
+}
+
 TEST_F(Settings, AValueReadsBackAsItWasAndCannotAddASetting) {
     ASSERT_TRUE(UpdateSettingsFile([](IniText& ini) {
         ini.Set(L"A", L"Blanks", L" x ");

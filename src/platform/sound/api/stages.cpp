@@ -12,11 +12,6 @@ bool RemoveStage(SoundHandle channel, SoundHandle stage) {
     return Handles<StagePlace>().Remove(stage) != nullptr;
 }
 
-bool WithEffect(SoundHandle effect, const void* parameters, const std::function<bool(Effect&)>& use) {
-    const auto place = Handles<StagePlace>().Find(effect);
-    return place && Check(parameters && place->chain->WithEffect(effect, use), BASS_ERROR_ILLPARAM);
-}
-
 }  // namespace
 
 SoundHandle sound::AddStage(const Channel& channel, Stage stage) {
@@ -39,12 +34,7 @@ bool BASS_ChannelRemoveDSP(SoundHandle channel, SoundHandle dsp) { return Remove
 bool BASS_ChannelRemoveFX(SoundHandle channel, SoundHandle effect) { return RemoveStage(channel, effect); }
 
 bool BASS_FXSetParameters(SoundHandle effect, const void* parameters) {
-    return WithEffect(effect, parameters, [=](Effect& found) { return found.SetParameters(parameters); });
-}
-
-bool BASS_FXGetParameters(SoundHandle effect, void* parameters) {
-    return WithEffect(effect, parameters, [=](Effect& found) {
-        found.GetParameters(parameters);
-        return true;
-    });
+    const auto place = Handles<StagePlace>().Find(effect);
+    const auto set = [=](Effect& found) { return found.SetParameters(parameters); };
+    return place && Check(parameters && place->chain->WithEffect(effect, set), BASS_ERROR_ILLPARAM);
 }

@@ -15,7 +15,6 @@ public:
 
     // `parameters` is the record of the effect's type. False when it is refused; the effect then stays as it was.
     virtual bool SetParameters(const void* parameters) = 0;
-    virtual void GetParameters(void* parameters) const = 0;
     virtual void Process(float* samples, std::size_t frames) = 0;
     // Forgets the sound heard so far, as after a seek.
     virtual void Reset() = 0;

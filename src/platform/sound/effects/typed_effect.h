@@ -30,18 +30,15 @@ class TypedEffect final : public Effect {
 public:
     using Parameters = typename Processor::Parameters;
 
-    explicit TypedEffect(Format format) : format_(format), processor_(format) { processor_.Configure(parameters_, 0); }
+    explicit TypedEffect(Format format) : format_(format), processor_(format) { processor_.Configure(Parameters{}, 0); }
 
     bool SetParameters(const void* parameters) override {
         const auto& record = *static_cast<const Parameters*>(parameters);
         if (!Processor::Accepts(record)) return false;
-        parameters_ = record;
         processor_.Configure(record, running_ ? GlideFrames(format_.rate) : 0);
         configured_ = true;
         return true;
     }
-
-    void GetParameters(void* parameters) const override { *static_cast<Parameters*>(parameters) = parameters_; }
 
     void Process(float* samples, std::size_t frames) override {
         running_ = true;
@@ -55,7 +52,6 @@ public:
 
 private:
     Format format_;
-    Parameters parameters_;
     Processor processor_;
     bool configured_ = false;
     bool running_ = false;  // before the first block there is nothing to glide from
