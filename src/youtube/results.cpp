@@ -1,5 +1,6 @@
 #include "youtube/results.h"
 
+#include "core/entities.h"
 #include "core/json_scan.h"
 #include "core/text.h"
 
@@ -42,8 +43,10 @@ YouTubePage ReadApiAnswer(std::wstring_view answer) {
     YouTubePage page = {{}, ExtractJsonStringW(answer, L"nextPageToken")};
     for (const std::wstring_view item : ScanJsonObjects(JsonFindArray(answer, L"items"))) {
         const std::wstring_view snippet = CutJsonContainer(JsonFindMember(item, L"snippet"));
-        AppendIfUsable(page.results, {ExtractJsonStringW(item, L"videoId"), ExtractJsonStringW(snippet, L"title"),
-                                      ExtractJsonStringW(snippet, L"channelTitle"), L""});
+        // The API escapes these texts for a web page.
+        const auto plain = [&](std::wstring_view key) { return DecodeXmlEntities(ExtractJsonStringW(snippet, key)); };
+        AppendIfUsable(page.results,
+                       {ExtractJsonStringW(item, L"videoId"), plain(L"title"), plain(L"channelTitle"), L""});
     }
     return page;
 }

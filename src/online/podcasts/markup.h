@@ -9,8 +9,6 @@
 // What lies between the first `open` and the next `close` after it.
 std::optional<std::wstring_view> FindBetween(std::wstring_view text, std::wstring_view open, std::wstring_view close);
 
-// The named references of XML, "&nbsp;" and the numeric ones up to 65535. What was escaped twice ends up plain.
-std::wstring DecodeXmlEntities(std::wstring_view text);
 // The first opening tag whose name begins with `tag`, up to the ">" that stands outside its attribute values.
 std::wstring_view FindXmlTag(std::wstring_view text, std::wstring_view tag);
 // The decoded content of the first element whose name begins with `tag`; of a CDATA section, what it holds.

@@ -71,8 +71,8 @@ TEST(YouTubeResults, AnApiItemNeverBorrowsFromItsNeighbour) {
         {"id": {"videoId": "bare"}},
         {"id": {"channelId": "UC"}, "snippet": {"title": "A channel"}},
         {"snippet": {"title": "One } ]"}, "id": {"videoId": "a"}},
-        {"id": {"videoId": "b"}, "snippet": {"title": "Two", "channelTitle": "C"}}]})");
-    EXPECT_EQ(Describe(page.results), (Rows{L"a=One } ]", L"b=Two - C"}));
+        {"id": {"videoId": "b"}, "snippet": {"title": "It&#39;s &quot;two&quot;", "channelTitle": "R&amp;B"}}]})");
+    EXPECT_EQ(Describe(page.results), (Rows{L"a=One } ]", L"b=It's \"two\" - R&B"}));
     EXPECT_EQ(page.next_page_token, L"T");
 }
 
