@@ -4,6 +4,7 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include "core/paths.h"
 #include "core/text.h"
 #include "platform/win/handles.h"
 
@@ -29,7 +30,11 @@ std::vector<std::wstring> RunFileDialog(const FileRequest& request, decltype(Get
     dialog.lpstrTitle = request.title.empty() ? nullptr : request.title.c_str();
     dialog.lpstrDefExt = extension;
     dialog.Flags = flags | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (!show(&dialog)) {
+    // The dialog leaves the current folder wherever the user has been, and the programs that we start would inherit it.
+    const std::wstring currentFolder = MakeAbsolute(L".");
+    const bool chosen = show(&dialog);
+    SetCurrentDirectoryW(currentFolder.c_str());
+    if (!chosen) {
         // A name such as a URL keeps the dialog from opening at all.
         if (CommDlgExtendedError() != FNERR_INVALIDFILENAME || request.initial_name.empty()) return {};
         return RunFileDialog({request.owner, request.filters, request.title}, show, flags, extension);

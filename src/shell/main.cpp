@@ -70,6 +70,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     LoadHotkeys();
     ResetYouTubeState();
     AddCommandLineFiles();
+    // yt-dlp takes options and helper programs from the current folder, where a download may have put them.
+    SetCurrentDirectoryW(GetDataFolder().c_str());
 
     if (!RegisterMainWindowClass(instance)) return FailToStart("Failed to register window class.");
     HWND window = CreateWindowExW(0, kMainWindowClass, kProductTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,

@@ -47,7 +47,7 @@ def test_tracks_subtitles_aspect_and_screenshot(player, media, sound):
     subtitles = media.write("words.srt", SUBTITLES)
     film = media.ffmpeg("film.mkv", "-i", media.video("v.mkv", 300, 60), "-i", media.tone("fr.flac", 700, 60), "-i", subtitles,
                         "-map", 0, "-map", 1, "-map", 2, "-c", "copy", "-metadata:s:a:1", "language=fre", "-disposition:s", 0)
-    player.start(film, cwd=film.parent)
+    player.start(film)
     sound.wait_for_tone(300)
     assert player.hear("Ctrl+Shift+A") == "Audio: fre"
     sound.wait_for_tone(700)

@@ -147,6 +147,16 @@ def test_video_mode_shows_the_picture_and_leaves_the_cache_alone(player, ytdlp, 
     assert player.window.find("static").visible and not ytdlp.runs_with(DOWNLOAD)
 
 
+def test_ytdlp_never_runs_in_the_folder_of_a_played_file(player, ytdlp, song, media, sound):
+    media.write("yt-dlp.conf", "--exec anything")
+    player.start(cwd=media.folder).open("Ctrl+O").choose(media.tone("other.wav", OTHER))
+    sound.wait_for_tone(OTHER)
+    ytdlp.hold(DOWNLOAD)
+    play(player, "song", STREAMING)
+    for run in ("-J", DOWNLOAD):
+        assert "yt-dlp.conf" not in ytdlp.wait_for_run(run)
+
+
 def test_exit_ends_a_download_whose_part_is_not_trusted(player, ytdlp, song, cache, sound):
     ytdlp.hold(DOWNLOAD)
     play(player.start(), "song", STREAMING)

@@ -168,6 +168,8 @@ bool LoadVideoFile(const std::wstring& pathOrUrl) {
     SetVideoProperty("aid", "auto");
     // The self-update may have installed yt-dlp since the player was created.
     SetVideoProperty("script-opts", MakeYtdlpOption());
+    // Beside a file; a link's go to the current folder.
+    SetVideoProperty("screenshot-directory", IsStreamUrl(pathOrUrl) ? "" : WideToUtf8(GetFolderPart(pathOrUrl)));
     g_videoIdle = false;
     return RunVideoCommand({"loadfile", WideToUtf8(pathOrUrl).c_str()});
 }

@@ -8,6 +8,8 @@
 
 int wmain(int count, wchar_t** words) {
     std::wstring arguments;
+    // The real one obeys such a file in the current folder.
+    if (GetFileAttributesW(L"yt-dlp.conf") != INVALID_FILE_ATTRIBUTES) (arguments += L"yt-dlp.conf") += L'\0';
     for (int i = 1; i < count; ++i) (arguments += words[i]) += L'\0';
 
     const HINTERNET session = InternetOpenW(L"yt-dlp", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
