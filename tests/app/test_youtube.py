@@ -142,8 +142,7 @@ def test_the_data_api_and_the_way_round_it(player, ytdlp, web):
              "CBkQAA": api_answer(numbered(3, 24), nextPageToken="CDIQAA")}
     web.route(API, lambda request: request.reply(pages[request.query.get("pageToken")]))
     ytdlp.videos = numbered(2)
-    # Wine reports wide debugger output on that channel.
-    _, results, more = open_youtube(player, ini={"YouTube": {"ApiKey": KEY}}, env={"WINEDEBUG": "-all,+seh"})
+    _, results, more = open_youtube(player, ini={"YouTube": {"ApiKey": KEY}})
 
     submit(player, "été & co", "25 results")
     assert web.requests_to(API)[0].url == (

@@ -15,7 +15,8 @@ from .waiting import TIMEOUT, matches, wait_until
 from .windows import WM_CLOSE, WM_NULL
 
 DIALOG, POPUP_MENU, MN_GETHMENU = "#32770", "#32768", 0x1E1
-ENVIRONMENT = {"WINEDEBUG": "-all,warn+debugstr,err+module,err+seh",
+# Wine reports narrow debugger output on the channel "debugstr", and wide output among the warnings of "seh".
+ENVIRONMENT = {"WINEDEBUG": "-all,warn+debugstr,err+module,err+seh,warn+seh",
                "LD_PRELOAD": str(PROGRAMS / "show_gl_children.so")}
 
 
