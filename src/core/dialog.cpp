@@ -137,6 +137,8 @@ void HandleControlKeys(HWND dialog, int id, KeyProc* procedure, bool takesEnter)
     Subclass<KeyHook, HandleKeys>(GetDlgItem(dialog, id), {procedure, takesEnter});
 }
 
+HWND GetFrontWindow(HWND window) { return IsWindowEnabled(window) ? window : GetLastActivePopup(window); }
+
 HWND GetMessageBoxOwner() {
     HWND active = GetActiveWindow();
     return active ? active : g_mainWindow;

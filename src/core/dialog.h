@@ -50,6 +50,8 @@ using KeyProc = bool(HWND dialog, KeyPress press);
 // button unless `takesEnter` is set.
 void HandleControlKeys(HWND dialog, int id, KeyProc* procedure, bool takesEnter = true);
 
+// The window itself or, while it waits for a modal dialog and so takes no keys, that dialog.
+HWND GetFrontWindow(HWND window);
 // The thread's active window, else the main window.
 HWND GetMessageBoxOwner();
 // `style` holds the MB_* icon and buttons. Returns the button pressed.

@@ -157,7 +157,9 @@ void ShowAudioDeviceMenu(HWND owner) {
                     EscapeMenuText(device.name).c_str());
     }
 
-    // A menu gets the keys only while its owner is in front, and a hotkey may ask for it from the tray.
+    // A menu gets the keys only while its owner is in front, and a hotkey may ask for it from the tray or over a
+    // dialog.
+    owner = GetFrontWindow(owner);
     const bool hidden = !IsWindowVisible(owner);
     if (hidden) ShowWindow(owner, SW_SHOW);
     SetForegroundWindow(owner);

@@ -46,3 +46,11 @@ void RefreshRecentFilesMenu(HMENU menuBar) {
                     (L"&" + std::to_wstring((i + 1) % 10) + L" " + name).c_str());
     }
 }
+
+void ShowContextMenu(HWND window, std::span<const MenuItem> items, UINT flags) {
+    const win::Menu menu(CreatePopupMenu());
+    for (const auto& [command, text] : items) AppendMenuW(menu.get(), text ? MF_STRING : MF_SEPARATOR, command, text);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    TrackPopupMenu(menu.get(), flags, cursor.x, cursor.y, 0, window, nullptr);
+}

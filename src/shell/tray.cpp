@@ -1,8 +1,9 @@
 #include "shell/tray.h"
 
+#include "core/dialog.h"
 #include "core/main_window.h"
-#include "platform/win/handles.h"
 #include "resources/ids.h"
+#include "shell/main_menu.h"
 
 #include <shellapi.h>
 
@@ -25,7 +26,7 @@ void AddTrayIcon(HWND window) {
 }
 
 void ShowTrayMenu(HWND window) {
-    constexpr std::pair<int, const wchar_t*> kItems[] = {
+    constexpr MenuItem kItems[] = {
         {IDM_TRAY_RESTORE, L"&Restore"},
         {},
         {IDM_PLAY_PAUSE, L"&Play/Pause"},
@@ -35,14 +36,9 @@ void ShowTrayMenu(HWND window) {
         {},
         {IDM_TRAY_EXIT, L"E&xit"},
     };
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    const win::Menu menu(CreatePopupMenu());
-    for (const auto& [command, text] : kItems) AppendMenuW(menu.get(), text ? MF_STRING : MF_SEPARATOR, command, text);
-
     // Only with its owner in front, and a message after it, does the menu take keys and close when it is left.
-    SetForegroundWindow(window);
-    TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, window, nullptr);
+    SetForegroundWindow(GetFrontWindow(window));
+    ShowContextMenu(window, kItems, TPM_RIGHTBUTTON);
     PostMessageW(window, WM_NULL, 0, 0);
 }
 
@@ -54,8 +50,7 @@ void HideToTray(HWND window) {
 }
 
 void RestoreFromTray(HWND window) {
-    // While a dialog is open, the window itself takes no keys.
-    HWND front = IsWindowEnabled(window) ? window : GetLastActivePopup(window);
+    HWND front = GetFrontWindow(window);
     ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(front);
 }

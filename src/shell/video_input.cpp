@@ -2,30 +2,25 @@
 
 #include "core/engine_state.h"
 #include "core/main_window.h"
-#include "platform/win/handles.h"
 #include "playback/video/video_window.h"
 #include "resources/ids.h"
+#include "shell/main_menu.h"
 
 namespace {
 
 void ShowVideoMenu(HWND window) {
-    // 0 is a separator.
-    constexpr std::pair<int, const wchar_t*> kItems[] = {{IDM_FULLSCREEN, L"Fullscreen\tF11"},
-                                                         {0, nullptr},
-                                                         {IDM_CYCLE_SUBTITLES, L"Cycle Subtitles"},
-                                                         {IDM_LOAD_SUBTITLE, L"Load Subtitle File..."},
-                                                         {IDM_CYCLE_AUDIO_TRACK, L"Cycle Audio Track"},
-                                                         {IDM_CYCLE_ASPECT, L"Cycle Aspect Ratio"},
-                                                         {0, nullptr},
-                                                         {IDM_SCREENSHOT, L"Take Screenshot"}};
-
-    const win::Menu menu(CreatePopupMenu());
-    for (const auto& [command, text] : kItems)
-        AppendMenuW(menu.get(), command ? MF_STRING : MF_SEPARATOR, command, text);
-    POINT cursor{};
-    GetCursorPos(&cursor);
+    constexpr MenuItem kItems[] = {
+        {IDM_FULLSCREEN, L"Fullscreen\tF11"},
+        {},
+        {IDM_CYCLE_SUBTITLES, L"Cycle Subtitles"},
+        {IDM_LOAD_SUBTITLE, L"Load Subtitle File..."},
+        {IDM_CYCLE_AUDIO_TRACK, L"Cycle Audio Track"},
+        {IDM_CYCLE_ASPECT, L"Cycle Aspect Ratio"},
+        {},
+        {IDM_SCREENSHOT, L"Take Screenshot"},
+    };
     SetCursorShown(true);
-    TrackPopupMenu(menu.get(), TPM_LEFTBUTTON, cursor.x, cursor.y, 0, window, nullptr);
+    ShowContextMenu(window, kItems, TPM_LEFTBUTTON);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "core/text.h"
 #include "core/translation.h"
 #include "core/window_translation.h"
+#include "platform/win/handles.h"
+#include "playback/scoped_flag.h"
 #include "resources/ids.h"
 #include "resources/youtube_ids.h"
 #include "youtube/cache.h"
@@ -20,6 +22,21 @@ namespace {
 constexpr std::size_t kLongestQuery = 511;
 
 HWND g_youtubeDialog = nullptr;
+// Set while the dialog exists.
+win::Owned<HHOOK, UnhookWindowsHookEx> g_modalLoopHook;
+
+// A hotkey opens the dialog at any time, also while the loop of another dialog or of a message box takes the messages.
+// Each of those offers them to this hook first.
+LRESULT CALLBACK HandleKeysInModalLoop(int code, WPARAM wParam, LPARAM lParam) {
+    // IsDialogMessage offers the message once more.
+    static bool handling = false;
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    if (code == MSGF_DIALOGBOX && !handling && GetAncestor(message->hwnd, GA_ROOT) == g_youtubeDialog) {
+        const ScopedFlag scope(handling);
+        if (IsDialogMessageW(g_youtubeDialog, message)) return TRUE;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 void EmptyResultsList(HWND dialog) {
     ForgetYouTubeResults();
@@ -71,6 +88,7 @@ constexpr DialogCommand kCommands[] = {
 
 void OnInitDialog(HWND dialog) {
     g_youtubeDialog = dialog;
+    g_modalLoopHook.reset(SetWindowsHookExW(WH_MSGFILTER, HandleKeysInModalLoop, nullptr, GetCurrentThreadId()));
     TranslateDialog(dialog);
     MakeResizable(dialog, {260, 160},
                   {{IDC_YOUTUBE_QUERY, 0, 0, 100, 0},
@@ -83,6 +101,7 @@ void OnInitDialog(HWND dialog) {
 }
 
 void OnDestroy(HWND dialog) {
+    g_modalLoopHook.reset();
     g_youtubeDialog = nullptr;
     ForgetYouTubeResults();
     // A page that is still in the queue would never be freed.
@@ -112,15 +131,16 @@ INT_PTR CALLBACK YouTubeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 }  // namespace
 
 void ShowYouTubeDialog(HWND owner) {
-    if (g_youtubeDialog) {
-        SetForegroundWindow(g_youtubeDialog);
-    } else if (IsYtdlpAvailable()) {
-        ShowWindow(CreateDialogW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_YOUTUBE), owner, YouTubeDialogProc),
-                   SW_SHOW);
-    } else {
+    if (!g_youtubeDialog && !IsYtdlpAvailable()) {
         ShowMessage(owner, Translate("yt-dlp is not configured. Please set the yt-dlp path in Options > YouTube tab."),
                     Translate("YouTube"), MB_ICONWARNING);
+        return;
     }
+    if (!g_youtubeDialog)
+        CreateDialogW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_YOUTUBE), owner, YouTubeDialogProc);
+    // One that is open already is hidden while its owner is minimised.
+    ShowWindow(g_youtubeDialog, SW_SHOW);
+    SetForegroundWindow(g_youtubeDialog);
 }
 
 HWND GetYouTubeDialogWindow() { return g_youtubeDialog; }

@@ -4,7 +4,7 @@ import struct
 from stage import wait_for, wait_until, win_path
 
 CTRL, SHIFT = 2, 4
-TOGGLE_WINDOW, TOGGLE_SHUFFLE, TOGGLE_MUTE = 33, 36, 38
+TOGGLE_WINDOW, YOUTUBE, TOGGLE_SHUFFLE, DEVICE_MENU, TOGGLE_MUTE = 33, 34, 36, 37, 38
 WM_SYSCOMMAND, SC_MINIMIZE, WM_TRAY_ICON, WM_LBUTTONDBLCLK, WM_RBUTTONUP = 0x112, 0xF020, 0x40A, 0x203, 0x205
 NIM_MODIFY, NIM_DELETE = 1, 2
 CLASSES = "Software\\Classes\\"
@@ -43,6 +43,29 @@ def test_hotkeys_and_media_keys_work_from_the_tray(player, media, sound, speech,
         wait_for(lambda: player.window.visible, visible)
     wait_in_front(player)
     assert player.hear("H") == "Shuffle off"
+
+
+def test_what_a_hotkey_opens_over_a_dialog_takes_keys_and_gives_them_back(player, ytdlp, speech, desktop):
+    player.start(ini=bindings(f"6,89,{YOUTUBE}", f"6,68,{DEVICE_MENU}"))
+    prompt = player.open("Ctrl+U", "Open URL")
+
+    def wait_for_prompt():
+        wait_until(lambda: desktop.foreground == prompt and prompt.focus and prompt.focus.kind == "edit")
+
+    player.press("Ctrl+Shift+D", wait=False)
+    player.pick("Headphones")
+    speech.wait("Switched to Headphones")
+    wait_for_prompt()
+
+    player.press("Ctrl+Shift+Y", wait=False)
+    youtube = player.dialog("YouTube")
+    player.type("jazz")
+    player.hear("Enter", "No results or search failed")
+    player.press("Tab")
+    assert youtube.focus == youtube["IDC_YOUTUBE_RESULTS"]
+    player.press("Escape")
+    youtube.wait_closed()
+    wait_for_prompt()
 
 
 def test_the_tray_icon_brings_the_window_back_and_exits(player, media, desktop):
