@@ -39,6 +39,12 @@ std::wstring GetDataFolder() {
 
 std::wstring GetLocalDataFolder() { return MakeOwnFolderIn(CSIDL_LOCAL_APPDATA); }
 
+std::wstring GetTempFolder() {
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(std::size(folder), folder);
+    return {folder, length < std::size(folder) ? length : 0};
+}
+
 std::wstring MakeFolderIn(const std::wstring& parent, std::wstring_view name) {
     if (parent.empty()) return {};
     std::wstring folder = JoinPath(parent, name);
@@ -47,6 +53,8 @@ std::wstring MakeFolderIn(const std::wstring& parent, std::wstring_view name) {
 }
 
 bool PathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool IsFile(const std::wstring& path) { return PathExists(path) && !IsFolder(path); }
 
 bool IsFolder(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());

@@ -15,10 +15,13 @@ std::wstring GetShellFolder(int csidl);
 std::wstring GetDataFolder();
 // Holds the log, the YouTube cache and the self-updated yt-dlp. Created when missing; empty when unknown.
 std::wstring GetLocalDataFolder();
+// Ends with a backslash; empty when unknown.
+std::wstring GetTempFolder();
 // The path of that subfolder, which is created when missing; empty when `parent` is.
 std::wstring MakeFolderIn(const std::wstring& parent, std::wstring_view name);
 
 bool PathExists(const std::wstring& path);
+bool IsFile(const std::wstring& path);
 bool IsFolder(const std::wstring& path);
 std::wstring MakeAbsolute(const std::wstring& path);
 // As the file system compares names: the case of every letter is ignored.

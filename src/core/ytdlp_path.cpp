@@ -47,7 +47,7 @@ std::wstring FindYtdlp() {
     }
 
     for (const std::wstring& candidate : candidates) {
-        if (PathExists(candidate) && !IsFolder(candidate)) return candidate;
+        if (IsFile(candidate)) return candidate;
     }
     return {};
 }

@@ -102,8 +102,8 @@ int ClearYouTubeCache() {
 }
 
 void CleanYouTubeTempFolder() {
-    wchar_t temporary[MAX_PATH + 1];
-    if (!GetTempPathW(std::size(temporary), temporary)) return;
+    const std::wstring temporary = GetTempFolder();
+    if (temporary.empty()) return;
     const std::wstring folder = JoinPath(temporary, L"Lirabel");
     if (const auto files = ListOwnFiles(folder)) {
         DeleteFiles(folder, *files);

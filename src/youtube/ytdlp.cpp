@@ -4,12 +4,6 @@
 #include "core/text.h"
 #include "core/ytdlp_path.h"
 
-namespace {
-
-bool IsFile(const std::wstring& path) { return PathExists(path) && !IsFolder(path); }
-
-}  // namespace
-
 bool IsYtdlpAvailable() { return IsFile(GetYtdlpPath()); }
 
 std::wstring RunYtdlp(const std::wstring& arguments, const ProcessLimits& limits) {

@@ -61,11 +61,11 @@ ReleaseResponse::ReleaseResponse(ReleaseRequest request)
 bool ReleaseResponse::Open(const ReleaseRequest& request) {
     URL_COMPONENTS parts = {};
     parts.dwStructSize = sizeof parts;
-    // Without room for it, the query stays part of the path.
-    parts.dwHostNameLength = parts.dwUrlPathLength = static_cast<DWORD>(-1);
+    parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
     if (!WinHttpCrackUrl(request.url.c_str(), 0, 0, &parts)) return false;
     const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
-    const std::wstring target(parts.lpszUrlPath, parts.dwUrlPathLength);
+    std::wstring target(parts.lpszUrlPath, parts.dwUrlPathLength);
+    target.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
 
     connection_.reset(WinHttpConnect(session_.get(), host.c_str(), parts.nPort, 0));
     if (!connection_) return false;

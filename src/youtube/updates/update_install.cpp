@@ -21,10 +21,8 @@ std::wstring MakeUpdateTempToken() {
 }
 
 std::wstring GetUpdateTempPath() {
-    wchar_t folder[MAX_PATH + 1] = {};
-    GetTempPathW(std::size(folder), folder);
-    return folder + (g_updateIsInstaller ? L"Lirabel-Setup-" + g_updateTempToken + L".exe"
-                                         : L"Lirabel-update-" + g_updateTempToken + L".zip");
+    return GetTempFolder() + (g_updateIsInstaller ? L"Lirabel-Setup-" + g_updateTempToken + L".exe"
+                                                  : L"Lirabel-update-" + g_updateTempToken + L".zip");
 }
 
 bool Launch(const std::wstring& file, const wchar_t* arguments, const wchar_t* folder, int show) {
