@@ -250,6 +250,43 @@ def test_ok_reaches_what_is_playing(player, media, sound, speech, desktop):
     assert [desktop.registry.get(CLASSES + extension) for extension in (".wav", ".mp3")] == [None, "Other.Player"]
 
 
+def test_the_reverb_starts_at_once_and_the_buffer_size_with_the_next_file(player, media, sound):
+    beeps = media.ffmpeg("beeps.wav", "-f", "lavfi", "-i", "aevalsrc=0.25*sin(2*PI*440*t)*lt(mod(t\\,0.2)\\,0.1):d=120")
+    player.start(beeps, media.tone(hertz=600, seconds=120), ini={"Advanced": {"BufferSize": 100}})
+
+    def choose(page, control, item):
+        dialog = open_page(player, page)
+        dialog[control].select(item)
+        confirm(player, dialog)
+
+    for item, dry in ((1, False), (0, True)):
+        choose("Effects", "IDC_REVERB", item)
+        with sound.record() as recorder:
+            recorder.wait_for(lambda heard: not heard.silent and (len(heard.gaps(0.09)) >= 4) == dry,
+                              "gaps between the beeps" if dry else "the gaps filled", seconds=1)
+
+    # What has been buffered is still heard as it was.
+    choose("Advanced", "IDC_BUFFER_SIZE", 5)
+    player.press("B", "Ctrl+1", "Ctrl+2")
+    sound.wait_for_tone(600)
+    with sound.record() as recorder:
+        player.press("Ctrl+End")
+        recorder.wait_for(lambda heard: abs(heard.pitch - 1200) < 20, "the higher pitch")
+    assert abs(recorder.audio[1:1.3].pitch - 600) < 10
+
+
+def test_what_fails_is_said(player, sound, speech):
+    player.database_path.write_bytes(b"no database" * 100)
+    dialog = open_page(player.start(), "Advanced")
+    assert player.hear("Alt+O") == "Failed to save the order"
+
+    turn_to(dialog, "Playback")["IDC_OUTPUT_DEVICE"].select("Headphones")
+    sound.unplug("Headphones")
+    confirm(player, dialog)
+    assert speech.wait() == "Failed to switch audio device"
+    assert stored(player, "Playback/DeviceName") == ""
+
+
 def test_the_next_midi_file_uses_the_chosen_font_and_voices(player, media, sound):
     # With one voice the loud A gives way to the soft E.
     song = media.write("a.mid", midi_file([*note(REST, FLUTE, 69, length=50),

@@ -196,6 +196,8 @@ void ShowSettings(HWND dialog) {
 
 void TakeSettings(HWND dialog) {
     for (const Option& option : kOptions) {
+        // The program may have been closed while a message box waited. Controls that are gone would read as cleared.
+        if (!IsWindow(dialog)) return;
         if (option.take(dialog) && option.apply) option.apply();
     }
     MoveOffDisabledChoices();
