@@ -29,7 +29,7 @@ void RotateLogIfLarge() {
 }  // namespace
 
 std::wstring GetLogFilePath() {
-    const std::wstring folder = GetLocalDataFolder();
+    const std::wstring folder = GetLocalAppFolder();
     return folder.empty() ? L"" : JoinPath(folder, L"lirabel.log");
 }
 

@@ -37,7 +37,7 @@ std::wstring GetDataFolder() {
     return roaming.empty() ? GetExeFolder() : roaming;
 }
 
-std::wstring GetLocalDataFolder() { return MakeOwnFolderIn(CSIDL_LOCAL_APPDATA); }
+std::wstring GetLocalAppFolder() { return MakeOwnFolderIn(CSIDL_LOCAL_APPDATA); }
 
 std::wstring GetTempFolder() {
     wchar_t folder[MAX_PATH + 1];

@@ -14,7 +14,7 @@ std::wstring GetShellFolder(int csidl);
 // Holds the settings and the database: the user's roaming folder for an installed copy, else the program's own.
 std::wstring GetDataFolder();
 // Holds the log, the YouTube cache and the self-updated yt-dlp. Created when missing; empty when unknown.
-std::wstring GetLocalDataFolder();
+std::wstring GetLocalAppFolder();
 // Ends with a backslash; empty when unknown.
 std::wstring GetTempFolder();
 // The path of that subfolder, which is created when missing; empty when `parent` is.

@@ -29,7 +29,7 @@ void SetYtdlpPath(const std::wstring& path) {
 }
 
 std::wstring GetSelfUpdatedYtdlpPath() {
-    const std::wstring folder = GetLocalDataFolder();
+    const std::wstring folder = GetLocalAppFolder();
     return folder.empty() ? L"" : JoinPath(folder, kFileName);
 }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr auto kRefreshExtensions = std::span(kAudioExtensions).first<4>();
 
 // Empty when the user has no local data folder.
-std::wstring GetYouTubeCacheFolder() { return MakeFolderIn(GetLocalDataFolder(), L"YouTubeCache"); }
+std::wstring GetYouTubeCacheFolder() { return MakeFolderIn(GetLocalAppFolder(), L"YouTubeCache"); }
 
 std::wstring GetCacheStem(const std::wstring& videoId) { return JoinPath(GetYouTubeCacheFolder(), L"yt-" + videoId); }
 

@@ -39,7 +39,7 @@ bool IsStemInUse(const std::wstring& stem) {
 // The title, or the first numbered form of it that no other video has. A saved file does not tell which video it
 // holds, so for each name a note in our own data folder does.
 std::wstring ReserveStem(const std::wstring& folder, const std::wstring& title, const std::string& videoId) {
-    const std::wstring notes = MakeFolderIn(GetLocalDataFolder(), L"YouTubeDownloads");
+    const std::wstring notes = MakeFolderIn(GetLocalAppFolder(), L"YouTubeDownloads");
     for (int number = 1;; ++number) {
         const std::wstring name = MakeNumberedName(MakeYouTubeFileName(title), number, L"");
         const std::wstring stem = JoinPath(folder, name);

@@ -20,10 +20,11 @@ std::wstring MakeUpdateTempToken() {
     return Utf8ToWide(FormatText("%llx%lx", GetTickCount64(), GetCurrentProcessId()));
 }
 
-std::wstring GetUpdateTempPath() {
-    return GetTempFolder() + (g_updateIsInstaller ? L"Lirabel-Setup-" + g_updateTempToken + L".exe"
-                                                  : L"Lirabel-update-" + g_updateTempToken + L".zip");
-}
+std::wstring GetUpdateInstallerTempPath() { return GetTempFolder() + L"Lirabel-Setup-" + g_updateTempToken + L".exe"; }
+
+std::wstring GetUpdateZipTempPath() { return GetTempFolder() + L"Lirabel-update-" + g_updateTempToken + L".zip"; }
+
+std::wstring GetUpdateTempPath() { return g_updateIsInstaller ? GetUpdateInstallerTempPath() : GetUpdateZipTempPath(); }
 
 bool Launch(const std::wstring& file, const wchar_t* arguments, const wchar_t* folder, int show) {
     return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", file.c_str(), arguments, folder, show)) > 32;
