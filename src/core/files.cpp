@@ -2,6 +2,15 @@
 
 #include "core/text.h"
 
+namespace {
+
+bool SetDeletedOnClose(HANDLE file, bool deleted) {
+    FILE_DISPOSITION_INFO disposition = {deleted};
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+}  // namespace
+
 std::optional<std::string> ReadWholeFile(const std::wstring& path, std::uint32_t maxBytes) {
     const auto file =
         win::OwnIfValid(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -25,13 +34,14 @@ std::wstring AnsiToWide(std::string_view text) {
 
 std::wstring DecodeUtf8OrAnsi(std::string_view text) { return IsValidUtf8(text) ? Utf8ToWide(text) : AnsiToWide(text); }
 
-// The temporary name is always the same, so what a killed process left is taken over by the next attempt.
+// The temporary name is always the same, so what a power cut left is taken over by the next attempt.
 PendingFile::PendingFile(std::wstring path, const wchar_t* suffix)
     : path_(std::move(path)),
       temporary_path_(path_ + suffix),
-      file_(win::OwnIfValid(CreateFileW(temporary_path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+      file_(win::OwnIfValid(CreateFileW(temporary_path_.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr))),
-      good_(file_ != nullptr) {}
+      good_(file_ != nullptr),
+      deleted_on_close_(good_ && SetDeletedOnClose(file_.get(), true)) {}
 
 PendingFile::~PendingFile() {
     if (!file_) return;
@@ -48,6 +58,7 @@ bool PendingFile::Write(std::string_view bytes) {
 
 bool PendingFile::Commit() {
     if (!good_ || !FlushFileBuffers(file_.get())) return false;
+    if (deleted_on_close_ && !SetDeletedOnClose(file_.get(), false)) return false;
     file_.reset();
     good_ = false;
     // A virus scanner or the search indexer holds a file for a moment after it has been written.

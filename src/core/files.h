@@ -33,6 +33,7 @@ private:
     std::wstring temporary_path_;
     win::Handle file_;
     bool good_;
+    bool deleted_on_close_;  // by Windows, should the process end without this object's destructor
 };
 
 // Through a PendingFile.

@@ -83,8 +83,10 @@ void DownloadManager::ShutdownDownloadManager() {
         pending_.clear();
         running.swap(active_);
     }
-    for (const auto& [id, item] : running) *item.cancel = true;
+    std::vector<HANDLE> threads;
     for (const auto& [id, item] : running) {
-        if (item.thread) WaitForSingleObject(item.thread.get(), kExitWaitMs);
+        *item.cancel = true;
+        if (item.thread) threads.push_back(item.thread.get());
     }
+    if (!threads.empty()) WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, kExitWaitMs);
 }

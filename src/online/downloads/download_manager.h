@@ -33,7 +33,7 @@ public:
     std::vector<DownloadRequest> ListUnfinished() const;
 
     void HandleDownloadFinished(int id, bool succeeded);
-    // When the process ends: cancels everything, and gives each worker a moment to remove its partial file.
+    // When the process ends: cancels everything, and gives the workers a moment to stop.
     void ShutdownDownloadManager();
 
 private:
