@@ -30,6 +30,14 @@ class Desktop:
         """All top-level windows, hidden ones too, from front to back."""
         return self.window(self.hands.user32.GetDesktopWindow()).children
 
+    def windows_of(self, kind):
+        """Those of one class."""
+        handles = []
+        while (handle := self.hands.user32.FindWindowExW(None, handles[-1] if handles else None, kind, None)) \
+                and handle not in handles:
+            handles.append(handle)
+        return [Window(self, handle) for handle in handles]
+
     @property
     def foreground(self):
         return self.window(self.hands.user32.GetForegroundWindow())

@@ -13,6 +13,10 @@ def _ids():
     return STANDARD | {name: int(value, 0) for name, value in re.findall(r"#define ((?:ID|TIMER_)\w+)\s+(\d\w*)", headers)}
 
 
+def names_starting(prefix):
+    return sorted(name for name in _ids() if name.startswith(prefix))
+
+
 def is_id(name):
     return isinstance(name, int) or bool(re.fullmatch(r"ID[A-Z0-9_]{2,}", name))
 

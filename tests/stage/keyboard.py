@@ -1,6 +1,7 @@
 """Real key events. Each call returns when the program in front has dealt with the key."""
 import contextlib
 import struct
+from types import SimpleNamespace
 
 KEYS = {
     "Backspace": 0x08, "Tab": 0x09, "Enter": 0x0D, "Escape": 0x1B, "Esc": 0x1B,
@@ -21,14 +22,17 @@ BUSY_MS = 5000
 
 
 @contextlib.contextmanager
-def until_reached(hands, thread_id, mark):
-    """On leaving, waits until the probe reports `mark` (a released key, or 0) or that thread ends."""
+def until_reached(hands, thread_id, mark, milliseconds=BUSY_MS):
+    """On leaving, waits until the probe reports `mark` (a released key, or 0) or that thread ends.
+
+    The `reached` of what it gives then says whether the probe did.
+    """
     kernel = hands.kernel32
     event = kernel.CreateEventW(None, False, False, f"StageReached{mark}")
     thread = kernel.OpenThread(SYNCHRONIZE, False, thread_id)
-    yield
+    yield (outcome := SimpleNamespace(reached=False))
     if thread:
-        kernel.WaitForMultipleObjects(2, struct.pack("QQ", event, thread), False, BUSY_MS)
+        outcome.reached = kernel.WaitForMultipleObjects(2, struct.pack("QQ", event, thread), False, milliseconds) == 0
         kernel.CloseHandle(thread)
     kernel.CloseHandle(event)
 

@@ -132,8 +132,7 @@ class Player:
     dialogs = property(lambda self: self._visible(DIALOG), doc="Open dialogs and message boxes, the front one first.")
 
     def _own(self, kind):
-        return [window for window in self.stage.desktop.windows
-                if window.kind == kind and window.process_id == self.process_id]
+        return [window for window in self.stage.desktop.windows_of(kind) if window.process_id == self.process_id]
 
     def _visible(self, kind):
         return [window for window in self._own(kind) if window.visible]
@@ -163,9 +162,9 @@ class Player:
 
     popups = property(lambda self: self._visible(POPUP_MENU), doc="The windows of the open menus, the innermost first.")
 
-    def popup_menu(self):
+    def popup_menu(self, timeout=TIMEOUT):
         """Waits for an open menu and returns its items."""
-        popup = self._wait(lambda: self.popups, "a menu")[0]
+        popup = self._wait(lambda: self.popups, "a menu", timeout)[0]
         return read_menu(popup, popup.send(MN_GETHMENU))
 
     def pick(self, *captions):
@@ -219,8 +218,8 @@ class Player:
 
     @property
     def handles(self):
-        """The number of open kernel handles."""
-        table, system_handles, entry = Buffer(1 << 20), 16, "I20x"
+        """The open kernel handles."""
+        table, system_handles, entry = Buffer(1 << 20), 16, "I2xH16x"
         assert self.stage.desktop.hands.ntdll.NtQuerySystemInformation(system_handles, table, table.size, None) == 0
         entries = table.data[8:8 + table.unpack("I")[0] * struct.calcsize(entry)]
-        return sum(owner == self.process_id for (owner,) in struct.iter_unpack(entry, entries))
+        return [handle for owner, handle in struct.iter_unpack(entry, entries) if owner == self.process_id]

@@ -2,6 +2,7 @@
 
 It never connects to anything but loopback. A host without routes is refused; an unknown path of a known host is a 404.
 """
+import contextlib
 import json
 import re
 import socket
@@ -176,7 +177,8 @@ class _Connection(BaseHTTPRequestHandler):
             self.setup()
             self.handle_one_request()
             self.request.settimeout(1)
-            self.request.unwrap()
+            with contextlib.suppress(ValueError):  # The client went before the handshake.
+                self.request.unwrap()
 
     def do_GET(self):
         url = self.path

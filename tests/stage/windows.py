@@ -86,8 +86,16 @@ class Window:
         assert self._user.PostMessageW(self.handle, message, wparam, lparam), "the window is gone"
         # The second mark comes after what the message has posted in its turn, such as speech.
         for _ in range(2 if wait else 0):
-            with until_reached(self.desktop.hands, thread, 0):
-                self._user.PostThreadMessageW(thread, WM_NULL, PROBE_MARK, 0)
+            self._catch_up(thread)
+
+    def answers(self, seconds):
+        """Whether the window's thread gets through what has been posted to it within so long."""
+        return self._catch_up(self._user.GetWindowThreadProcessId(self.handle, None), seconds * 1000)
+
+    def _catch_up(self, thread, *milliseconds):
+        with until_reached(self.desktop.hands, thread, 0, *milliseconds) as mark:
+            self._user.PostThreadMessageW(thread, WM_NULL, PROBE_MARK, 0)
+        return mark.reached
 
     def command(self, command, lparam=0, wait=True):
         self.post(WM_COMMAND, id_of(command), lparam, wait)
