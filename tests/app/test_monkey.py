@@ -9,7 +9,7 @@ def test_a_short_run(player, media):
 
 def test_a_leak_is_noticed(player):
     before = measure(player.start())
-    for _ in range(100):
+    for _ in range(150):
         player.window.inside("kernel32").CreateEventW(None, False, False, None)
         player.window.inside("gdi32").CreateSolidBrush(0)
         player.window.inside("user32").CreateMenu()

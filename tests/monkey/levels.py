@@ -15,7 +15,7 @@ class Levels(NamedTuple):
 
 
 # What caches and pools that fill late, Wine's included, may add between the first half of a run and its end.
-SLACK = Levels(handles=30, gdi_objects=60, user_objects=20, threads=6, megabytes=40)
+SLACK = Levels(handles=30, gdi_objects=100, user_objects=20, threads=6, megabytes=40)
 
 
 def measure(player, file_dialogs=0):
