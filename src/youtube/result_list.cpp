@@ -63,7 +63,8 @@ void YouTubeLoadMoreThreadProc(std::unique_ptr<YouTubeLoadMoreRequest> request) 
 
 void StartYouTubeLoadMore(HWND dialog, int selectionIndex) {
     if (!CanLoadMore()) return;
-    auto request = std::make_unique<YouTubeLoadMoreRequest>(dialog, selectionIndex, g_listNumber, CopySearchState());
+    auto request = std::make_unique<YouTubeLoadMoreRequest>(
+        YouTubeLoadMoreRequest{dialog, selectionIndex, g_listNumber, CopySearchState()});
     g_youtubeLoadMoreBusy = StartWorker(YouTubeLoadMoreThreadProc, std::move(request));
     if (g_youtubeLoadMoreBusy) SpeakTranslated("Loading more");
 }
