@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <future>
+#include <system_error>
+#include <thread>
 
 #include "core/text.h"
 #include "core/url.h"
-#include "platform/win/handles.h"
 
 namespace {
 
@@ -61,8 +63,6 @@ void SetTimeouts(HINTERNET handle, std::chrono::milliseconds timeout) {
         InternetSetOptionW(handle, option, &milliseconds, sizeof milliseconds);
     }
 }
-
-void DeleteTimerAndWait(HANDLE timer) { DeleteTimerQueueTimer(nullptr, timer, INVALID_HANDLE_VALUE); }
 
 // Asked for as text, because WinINet's own numbers have 32 bits.
 std::optional<std::uint64_t> QueryNumber(HINTERNET request, DWORD header) {
@@ -145,27 +145,36 @@ bool HttpResponse::Send(const std::wstring& url, const HttpOptions& options) {
     return SendInTime(options);
 }
 
-// WinINet's time-outs hold for single steps, which it repeats as often as it sees fit. So a timer on another thread
-// bounds the whole, a little later than one step would have failed.
+// WinINet's time-outs hold for single steps, which it repeats as often as it sees fit: behind a proxy, Wine's connects
+// again for as long as a server keeps hanging up. So the request is sent on a thread of its own and waited for a little
+// longer than one step may take. Closing the request then ends the call on Windows; where that is not enough, the
+// thread is left to finish by itself, holding nothing of this object.
 bool HttpResponse::SendInTime(const HttpOptions& options) {
-    const auto giveUp = [](void* owner, BOOLEAN) {
-        InternetHandle& request = *static_cast<InternetHandle*>(owner);
-        // Closing ends the call on Windows. Wine carries on, until its next step runs out of time.
-        SetTimeouts(request.get(), std::chrono::milliseconds(1));
-        request.reset();
+    struct Outcome {
+        bool sent;
+        DWORD error;
     };
     const HINTERNET request = request_.get();
-    const auto limit = static_cast<DWORD>(options.timeout.count() * 3 / 2);
-    HANDLE started = nullptr;
-    if (!CreateTimerQueueTimer(&started, nullptr, giveUp, &request_, limit, 0, WT_EXECUTEONLYONCE)) return false;
-    win::Owned<HANDLE, DeleteTimerAndWait> timer(started);
-
-    const bool sent =
-        HttpSendRequestW(request, NullIfEmpty(options.headers), static_cast<DWORD>(options.headers.size()), nullptr, 0);
-    const DWORD error = GetLastError();
-    timer.reset();
-    SetLastError(request_ ? error : ERROR_INTERNET_TIMEOUT);
-    return sent && request_;
+    std::packaged_task<Outcome()> send([request, headers = options.headers] {
+        const bool sent =
+            HttpSendRequestW(request, NullIfEmpty(headers), static_cast<DWORD>(headers.size()), nullptr, 0);
+        return Outcome{sent, GetLastError()};
+    });
+    std::future<Outcome> outcome = send.get_future();
+    try {
+        std::thread(std::move(send)).detach();
+    } catch (const std::system_error&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
+    if (outcome.wait_for(options.timeout * 3 / 2) != std::future_status::ready) {
+        request_.reset();
+        SetLastError(ERROR_INTERNET_TIMEOUT);
+        return false;
+    }
+    const Outcome result = outcome.get();
+    SetLastError(result.error);
+    return result.sent;
 }
 
 std::string_view HttpResponse::Read() {

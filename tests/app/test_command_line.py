@@ -1,13 +1,10 @@
 """Files named on the command line, of the first start or of a later one."""
 import struct
-import time
 
 from stage import wait_for, win_path
 from stage.hands import wide
 
 WM_COPYDATA = 0x4A
-# Paths that arrive sooner after the start join the playlist instead of replacing it.
-START_UP_SECONDS = 0.3
 
 
 def saved_playlist(player):
@@ -26,7 +23,6 @@ def test_arguments_become_the_playlist_by_their_full_paths(player, media, sound)
 def test_a_second_start_hands_its_files_over_from_its_own_folder(player, media, sound):
     files = [media.tone("日本.wav", 660), media.tone("next.wav", 880)]
     player.start(media.tone("old.wav"), ini={"Playback": {"RememberState": True, "AllowMultipleInstances": True}})
-    time.sleep(START_UP_SECONDS)
     player.start_another("日本.wav", "missing.wav", "next.wav", cwd=media.folder).wait_exit()
     sound.wait_for_tone(660)
     assert saved_playlist(player) == [win_path(path) for path in files]
@@ -38,7 +34,6 @@ def test_one_file_brings_its_folder_with_load_folder(player, media):
     assert player.title == "Lirabel - b.wav"
     player.press("Z")
     wait_for(lambda: player.title, "Lirabel - a.wav")
-    time.sleep(START_UP_SECONDS)
     player.start_another(media.tone("two/c.wav")).wait_exit()
     wait_for(lambda: player.title, "Lirabel - c.wav")
     player.press("B")

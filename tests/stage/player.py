@@ -4,6 +4,7 @@ import shutil
 import sqlite3
 import struct
 import subprocess
+import time
 from pathlib import Path
 
 from .hands import Buffer, CallFailed
@@ -15,6 +16,8 @@ from .waiting import TIMEOUT, matches, wait_until
 from .windows import WM_CLOSE, WM_NULL
 
 DIALOG, POPUP_MENU, MN_GETHMENU = "#32770", "#32768", 0x1E1
+# A little more than the time in which the program adds handed-over files to its own.
+START_UP_SECONDS = 0.35
 # Wine reports narrow debugger output on the channel "debugstr", and wide output among the warnings of "seh".
 ENVIRONMENT = {"WINEDEBUG": "-all,warn+debugstr,err+module,err+seh,warn+seh",
                "LD_PRELOAD": str(PROGRAMS / "show_gl_children.so")}
@@ -26,6 +29,7 @@ class Player:
         self.folder = folder
         self.speech = stage.speech
         self.process = self.process_id = self.window = None
+        self.ready_at = 0.0
         self._output = folder.with_name(f"{folder.name}-{id(self)}.txt")
         self._output.touch()
         if not folder.exists():
@@ -61,10 +65,17 @@ class Player:
     def wait_ready(self):
         self.window = self._wait(lambda: next(iter(self._visible("lirabelwindow")), None), "the main window")
         self.window.post(WM_NULL)
+        self.ready_at = time.monotonic()
         return self
 
-    def start_another(self, *arguments, **options):
-        """Starts the same copy again beside this one, without waiting for a window; returns its Player."""
+    def start_another(self, *arguments, early=False, **options):
+        """Starts the same copy again beside this one, without waiting for a window; returns its Player.
+
+        Files handed over in the first START_UP_SECONDS after this window appeared join its playlist instead of
+        replacing it; unless `early`, that time is waited out first.
+        """
+        if not early:
+            time.sleep(max(0.0, self.ready_at + START_UP_SECONDS - time.monotonic()))
         return Player(self.stage, self.folder).start(*arguments, wait=False, **options)
 
     @property
