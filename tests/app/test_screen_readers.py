@@ -8,6 +8,8 @@ from stage.paths import PROGRAMS
 from stage.speech import Listener
 from stage.wine import OVERRIDES
 
+GWL_STYLE, WS_POPUP, WS_VISIBLE = -16, 0x80000000, 0x10000000
+
 
 def test_a_reader_that_starts_restarts_or_quits_is_followed(player, speech):
     speech.quit()
@@ -51,9 +53,14 @@ def test_narrator_gets_notifications(player, desktop, speech):
     shutil.copy(PROGRAMS / "narrator/uiautomationcore.dll", player.folder)
     player.start(env={"WINEDLLOVERRIDES": f"{OVERRIDES};uiautomationcore=n"}).press("H")
     narrator = desktop.hands.kernel32.CreateMutexW(None, False, "NarratorRunning")
+    said = lambda text: re.compile("stop\nsay " + text.encode("utf-16-le").hex())  # noqa: E731
     try:
         player.press("H")
-        wait_for(lambda: player.output, re.compile("stop\nsay " + "Shuffle off".encode("utf-16-le").hex()))
+        wait_for(lambda: player.output, said("Shuffle off"))
+        # Full screen takes the main window's title bar, but not Narrator's voice.
+        player.window.inside("user32").SetWindowLongW(player.window.handle, GWL_STYLE, WS_POPUP | WS_VISIBLE)
+        player.press("H")
+        wait_for(lambda: player.output, said("Shuffle on"))
     finally:
         desktop.hands.kernel32.CloseHandle(narrator)
-    assert player.output.count("say ") == 1
+    assert player.output.count("say ") == 2

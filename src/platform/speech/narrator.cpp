@@ -89,31 +89,39 @@ LRESULT CALLBACK NarratorWindowProc(HWND window, UINT message, WPARAM wParam, LP
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// The calling thread's main window: one with a title bar that nothing owns. It may be hidden.
+constexpr wchar_t kNotifyingClass[] = L"SpeechNotifications";
+
+// The window of the calling thread that already raises notifications, else its main window: one with a title bar that
+// nothing owns. It may be hidden. A main window that has since lost its title bar, in full screen, keeps its notifier.
 HWND FindHostWindow() {
-    HWND host = nullptr;
+    struct Search {
+        HWND notifier = nullptr;
+        HWND main = nullptr;
+    } search;
     const WNDENUMPROC consider = [](HWND window, LPARAM found) -> BOOL {
-        if (GetWindow(window, GW_OWNER) || !(GetWindowLongW(window, GWL_STYLE) & WS_SYSMENU)) return TRUE;
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
+        auto& search = *reinterpret_cast<Search*>(found);
+        if (GetWindow(window, GW_OWNER)) return TRUE;
+        search.notifier = FindWindowExW(window, nullptr, kNotifyingClass, nullptr);
+        if (search.notifier) return FALSE;
+        if (!search.main && (GetWindowLongW(window, GWL_STYLE) & WS_SYSMENU)) search.main = window;
+        return TRUE;
     };
-    EnumThreadWindows(GetCurrentThreadId(), consider, reinterpret_cast<LPARAM>(&host));
-    return host;
+    EnumThreadWindows(GetCurrentThreadId(), consider, reinterpret_cast<LPARAM>(&search));
+    return search.notifier ? GetParent(search.notifier) : search.main;
 }
 
 // The window that raises the notifications, created when it is first needed.
 HWND GetNotifyingWindow() {
     const HWND host = FindHostWindow();
     if (!host) return nullptr;
-    constexpr wchar_t kClassName[] = L"SpeechNotifications";
-    if (const HWND existing = FindWindowExW(host, nullptr, kClassName, nullptr)) return existing;
+    if (const HWND existing = FindWindowExW(host, nullptr, kNotifyingClass, nullptr)) return existing;
 
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = NarratorWindowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kClassName;
+    windowClass.lpszClassName = kNotifyingClass;
     RegisterClassW(&windowClass);
-    return CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0, 0, 0, host, nullptr,
+    return CreateWindowExW(0, kNotifyingClass, L"", WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0, 0, 0, host, nullptr,
                            windowClass.hInstance, nullptr);
 }
 
