@@ -1,6 +1,7 @@
 """The program's own update, and the test and self-update of yt-dlp."""
 import hashlib
 import io
+import json
 import re
 import shutil
 import threading
@@ -265,7 +266,8 @@ def test_the_report_on_ytdlp(player, web, ytdlp):
 
 
 def publish_ytdlp(web, content):
-    web.route(YTDLP_RELEASE, {"author": {"login": "builder[bot]"}, "tag_name": "2026.01.01"})
+    # Indented, as the release service sends it.
+    web.route(YTDLP_RELEASE, json.dumps({"author": {"login": "builder[bot]"}, "tag_name": "2026.01.01"}, indent=2))
     web.route(YTDLP_SUMS, f"{sha256(b'other')}  yt-dlp\n{sha256(content)}  yt-dlp.exe\n")
     web.route(YTDLP_FILE, content)
 

@@ -65,10 +65,6 @@ std::string ExtractJsonStringA(std::string_view json, std::string_view key) {
     return WideToUtf8(JsonFindSpacedString(Utf8ToWide(json), Utf8ToWide(key)));
 }
 
-std::string ExtractJsonTagA(std::string_view json, std::string_view key) {
-    return WideToUtf8(JsonFindString(Utf8ToWide(json), Utf8ToWide(key)));
-}
-
 UpdateInfo ReadNewestRelease(std::string_view releaseList, const BuildIdentity& running) {
     UpdateInfo update;
     const std::string release = CutNewestRelease(releaseList);

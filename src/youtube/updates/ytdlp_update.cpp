@@ -35,7 +35,8 @@ bool DownloadYtdlpExecutable(const std::wstring& tag, const std::wstring& target
 
 void YtdlpSelfUpdateThreadProc() {
     std::this_thread::sleep_for(kStartupDelay);
-    const std::wstring tag = Utf8ToWide(ExtractJsonTagA(HttpGetYtdlpRelease(), "tag_name"));
+    // The release service answers with indented JSON, a blank after each colon.
+    const std::wstring tag = Utf8ToWide(ExtractJsonStringA(HttpGetYtdlpRelease(), "tag_name"));
     if (tag.empty()) return;
 
     const std::wstring target = GetSelfUpdatedYtdlpPath();
