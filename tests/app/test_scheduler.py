@@ -186,7 +186,7 @@ def test_an_event_is_added_edited_and_removed_by_keys(player, media, speech):
     player.open("Space", "Select Audio File").choose(song)
     player.dialog("Add Scheduled Event")
     player.press("Alt+R", "Down", "Tab")
-    player.type("99999")
+    player.type("99999999999")
     player.press("Tab", "End")
     player.hear("Enter", "Schedule added")
 

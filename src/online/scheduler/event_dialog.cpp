@@ -8,6 +8,7 @@
 #include "core/controls.h"
 #include "core/dialog.h"
 #include "core/file_dialogs.h"
+#include "core/text.h"
 #include "core/translation.h"
 #include "core/window_translation.h"
 #include "online/scheduler/schedule.h"
@@ -132,6 +133,16 @@ bool ReadSource(HWND dialog, EventForm& form) {
     return !form.event.source_path.empty() || Refuse(dialog, IDC_EVENT_FILE, "Please select a file.");
 }
 
+// Minutes, 0 for no limit and for what is no number; a number too large for the timer is the longest it allows.
+int ReadDuration(HWND dialog) {
+    const std::wstring text = GetControlText(dialog, IDC_EVENT_DURATION);
+    const std::wstring_view digits = Trim(text);
+    if (digits.empty() || !std::ranges::all_of(digits, [](wchar_t c) { return c >= L'0' && c <= L'9'; })) return 0;
+    const std::wstring_view significant = digits.substr(std::min(digits.find_first_not_of(L'0'), digits.size()));
+    if (significant.size() > 9) return kLongestDuration;
+    return std::min(std::stoi(std::wstring(significant.empty() ? L"0" : significant)), kLongestDuration);
+}
+
 // False, once the user has been told, when something is missing.
 bool ReadEvent(HWND dialog, EventForm& form) {
     ScheduledEvent& event = form.event;
@@ -140,8 +151,7 @@ bool ReadEvent(HWND dialog, EventForm& form) {
     for (const Choice& choice : kChoices) event.*choice.field = GetComboSelection(dialog, choice.id);
     event.scheduled_time = GetPickedTime(dialog);
     event.enabled = IsChecked(dialog, IDC_EVENT_ENABLED);
-    const auto minutes = static_cast<int>(GetDlgItemInt(dialog, IDC_EVENT_DURATION, nullptr, FALSE));
-    event.duration = std::clamp(minutes, 0, kLongestDuration);
+    event.duration = ReadDuration(dialog);
     return ReadSource(dialog, form);
 }
 
