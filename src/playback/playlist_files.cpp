@@ -1,6 +1,7 @@
 #include "playback/playlist_files.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/files.h"
 #include "core/ini.h"
@@ -88,12 +89,15 @@ int LoadFolderOfFile(const std::wstring& path, std::vector<std::wstring>& entrie
         return 0;
     }
 
-    int index = 0;
+    // The first name that matches but for case, unless a folder that tells case apart holds the very name.
+    std::optional<int> alike, same;
     entries.clear();
     for (const FolderEntry& entry : *listing) {
         if (!IsAudioEntry(entry)) continue;
-        if (EqualsIgnoringCase(entry.name, name)) index = static_cast<int>(entries.size());
+        const int index = static_cast<int>(entries.size());
+        if (!alike && EqualsIgnoringCase(entry.name, name)) alike = index;
+        if (!same && entry.name == name) same = index;
         entries.push_back(folder + entry.name);
     }
-    return index;
+    return same.value_or(alike.value_or(0));
 }
