@@ -5,6 +5,8 @@ import pytest
 
 from stage import wait_for, win_path
 
+LB_GETHORIZONTALEXTENT = 0x193
+
 
 @pytest.fixture
 def songs(media):
@@ -106,14 +108,18 @@ def test_open_url_offers_a_copied_address(player, media, web, sound, desktop):
 
 
 def test_song_history_copies_and_clears(player, desktop):
-    with_rows(player, "song_history", ("Old - Song", 86400), ("Zoë - New", 1_700_000_000))
+    long = "W" * 120
+    with_rows(player, "song_history", (long, 0), ("Old - Song", 86400), ("Zoë - New", 1_700_000_000))
     dialog = player.start(env={"TZ": "UTC"}).open("Ctrl+Shift+H", "Song History")
     history = dialog.focus
-    assert history.rows == ["Zoë - New\t2023-11-14 22:13:20", "Old - Song\t1970-01-02 00:00:00"]
+    assert history.rows == ["Zoë - New\t2023-11-14 22:13:20", "Old - Song\t1970-01-02 00:00:00",
+                            f"{long}\t1970-01-01 00:00:00"]
+    # A title past the time column pushes its time one tab stop on, and the list scrolls that far.
+    assert history.send(LB_GETHORIZONTALEXTENT) > len(long) * 8
     player.press("Down")
     assert (player.hear("Ctrl+C"), desktop.clipboard.text) == ("Song copied", "Old - Song")
 
-    for answer, left in (("IDNO", 2), ("IDYES", 0)):
+    for answer, left in (("IDNO", 3), ("IDYES", 0)):
         player.press("Alt+L")
         assert player.dismiss(button=answer) == "Clear all song history?"
         wait_for(lambda: history.count, left)

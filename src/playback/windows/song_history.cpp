@@ -1,5 +1,7 @@
 #include "playback/windows/song_history.h"
 
+#include <algorithm>
+
 #include "core/clipboard.h"
 #include "core/controls.h"
 #include "core/database.h"
@@ -16,6 +18,29 @@ namespace {
 // The dialog's state: one for each row.
 using Songs = std::vector<SongHistoryEntry>;
 
+// In dialog units. Windows repeats a single tab stop, so a title wider than it pushes its time one stop further.
+constexpr int kTimeColumn = 260;
+constexpr int kTimeWidth = 80;
+
+// A narrow window scrolls as far as the end of the widest row, as the list draws it.
+void SetScrollWidth(HWND dialog, const std::vector<std::wstring>& rows) {
+    RECT column = {kTimeColumn, 0, kTimeColumn + kTimeWidth, 0};
+    MapDialogRect(dialog, &column);
+    const int tabStop = column.left;
+    int widest = column.right;
+    const HWND list = GetDlgItem(dialog, IDC_HISTORY_LIST);
+    if (const HDC context = GetDC(list)) {
+        const HGDIOBJ font = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        for (const std::wstring& row : rows) {
+            const DWORD size = GetTabbedTextExtentW(context, row.c_str(), static_cast<int>(row.size()), 1, &tabStop);
+            widest = std::max(widest, LOWORD(size) + GetSystemMetrics(SM_CXEDGE) * 2);
+        }
+        SelectObject(context, font);
+        ReleaseDC(list, context);
+    }
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, widest, 0);
+}
+
 void FillSongHistoryList(HWND dialog) {
     Songs& songs = *GetDialogState<Songs>(dialog);
     songs = LoadSongHistory();
@@ -23,6 +48,7 @@ void FillSongHistoryList(HWND dialog) {
     for (const SongHistoryEntry& song : songs)
         rows.push_back(song.title + L'\t' + FormatLocalTime(song.timestamp, "%Y-%m-%d %H:%M:%S"));
     FillListBox(dialog, IDC_HISTORY_LIST, rows);
+    SetScrollWidth(dialog, rows);
     SelectListRow(dialog, IDC_HISTORY_LIST, 0);
     FocusControl(dialog, IDC_HISTORY_LIST);
 }
@@ -54,12 +80,7 @@ void Initialize(HWND dialog) {
                    {IDC_HISTORY_COPY, 0, 100, 0, 0},
                    {IDC_HISTORY_CLEAR, 0, 100, 0, 0},
                    {IDCANCEL, 100, 100, 0, 0}});
-    // In dialog units. A narrow window scrolls as far as the end of the times.
-    const int timeColumn = 260;
-    RECT row = {0, 0, timeColumn + 80, 0};
-    MapDialogRect(dialog, &row);
-    SendDlgItemMessageW(dialog, IDC_HISTORY_LIST, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&timeColumn));
-    SendDlgItemMessageW(dialog, IDC_HISTORY_LIST, LB_SETHORIZONTALEXTENT, row.right, 0);
+    SendDlgItemMessageW(dialog, IDC_HISTORY_LIST, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&kTimeColumn));
     HandleControlKeys(dialog, IDC_HISTORY_LIST, SongHistoryListProc, false);
     FillSongHistoryList(dialog);
 }
