@@ -159,7 +159,7 @@ constexpr TranslationRow kRows[] = {
      L"Clé d'&API YouTube Data (facultative, active la recherche) :"},
     {"Get an API key from: console.cloud.google.com", L"Obtenez une clé d'API sur : console.cloud.google.com"},
     {"Without API key, yt-dlp will be used for search (slower).",
-     L"Sans clé d'API, la recherche utilise yt-dlp (plus lent)."},
+     L"Sans clé d'API, la recherche utilise yt-dlp (plus lente)."},
 
     // Options: the tempo algorithms and MIDI
     {"SoundTouch settings (changes apply on next file load):",
