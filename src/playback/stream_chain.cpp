@@ -55,6 +55,18 @@ SoundHandle CreateFileSource(const std::wstring& path) {
     return source;
 }
 
+// Twice as it is, then twice read as it arrives: a server that turns a connection down still plays, and so does a
+// file that there is no room to download.
+SoundHandle CreateUrlSource(const std::wstring& url) {
+    constexpr std::uint32_t kUrlFlags = BASS_STREAM_STATUS | kSourceFlags;
+    const std::string utf8 = WideToUtf8(url);
+    for (const std::uint32_t flags :
+         {kUrlFlags, kUrlFlags, kUrlFlags | BASS_STREAM_BLOCK, kUrlFlags | BASS_STREAM_BLOCK}) {
+        if (const SoundHandle source = BASS_StreamCreateURL(utf8.c_str(), flags)) return source;
+    }
+    return 0;
+}
+
 bool AdoptSource(SoundHandle source) {
     BASS_CHANNELINFO info;
     if (!source || !BASS_ChannelGetInfo(source, &info)) return false;
@@ -106,7 +118,7 @@ Failure OpenFileChain(const std::wstring& path, const Start& start) {
 
 Failure OpenUrlChain(const std::wstring& url, const Start& start) {
     const BlockingWork connecting;
-    if (!AdoptSource(BASS_StreamCreateURL(WideToUtf8(url).c_str(), BASS_STREAM_STATUS | kSourceFlags))) {
+    if (!AdoptSource(CreateUrlSource(url))) {
         return DescribeUrlError(url, BASS_ErrorGetCode());
     }
     BASS_ChannelSetSync(g_infoChannel, BASS_SYNC_META, OnMetaSync, nullptr);

@@ -1,4 +1,5 @@
 """Every format and kind of stream, measured at the sound device, and what is said when one cannot be played."""
+import functools
 import random
 import re
 
@@ -126,6 +127,33 @@ def test_a_remote_file_has_a_length_and_tags_and_seeks(player, media, web, sound
     for hertz in (660, 880):
         player.press(*["Right"] * 12)
         sound.wait_for_tone(hertz, tolerance=0.005)
+
+
+def test_a_server_that_turns_the_first_tries_down_still_plays(player, media, web, sound):
+    def turning_down(refusals, content, tries, request):
+        tries.append(request)
+        if len(tries) <= refusals:
+            request.reply(status=503)
+        else:
+            request.reply(content)
+
+    player.start()
+    # Two tries as a file, then two that read it as it comes, which has no length, and then no more.
+    for refusals, hertz, said in [(1, 440, "Duration: 20 seconds"), (3, 660, "Live stream"), (4, 880, None)]:
+        tries = []
+        content = media.tone(f"{hertz}.mp3", hertz, 20).read_bytes()
+        url = web.route(f"http://podcast.example/{hertz}.mp3",
+                        functools.partial(turning_down, refusals, content, tries))
+        dialog = player.open("Ctrl+U", "Open URL")
+        player.type(url)
+        player.press("Enter")
+        if said is None:
+            assert player.dismiss("Lirabel") == f"Cannot play URL:\n{url}\n\nError: Could not connect to URL. (code 2)"
+            assert len(tries) == 4
+        else:
+            dialog.wait_closed()
+            sound.wait_for_tone(hertz)
+            assert player.hear("9") == said
 
 
 def test_a_station_that_runs_dry_is_silent_and_goes_on_and_one_that_hangs_up_gives_way(player, media, web, sound):

@@ -75,6 +75,9 @@ enum : std::uint32_t {
     BASS_SAMPLE_8BITS = 1,
     BASS_SAMPLE_FLOAT = 0x100,
     BASS_FX_FREESOURCE = 0x10000,
+    // A URL is read as it arrives and nothing of it is kept, not even a file of known size: like a station it has no
+    // length and cannot be sought, but it needs no room for a download.
+    BASS_STREAM_BLOCK = 0x100000,
     BASS_STREAM_DECODE = 0x200000,
     BASS_STREAM_STATUS = 0x800000,
     BASS_MIDI_SINCINTER = 0x800000,

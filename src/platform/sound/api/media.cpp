@@ -55,7 +55,7 @@ SoundHandle BASS_StreamCreateFile(const wchar_t* path, std::uint32_t flags) {
 SoundHandle BASS_StreamCreateURL(const char* utf8Url, std::uint32_t flags) {
     const Config config = CurrentConfig();
     const NetworkConfig network{CurrentUserAgent(), config.net_timeout_ms, config.net_buffer_ms,
-                                config.net_prebuffer_percent};
+                                config.net_prebuffer_percent, (flags & BASS_STREAM_BLOCK) != 0};
     return OpenStream(utf8Url, flags, [&] { return OpenUrlSource(utf8Url, network); });
 }
 

@@ -13,6 +13,8 @@ struct NetworkConfig {
     int timeout_ms = 5000;
     int buffer_ms = 5000;
     int prebuffer_percent = 75;
+    // Even a file is read as it arrives, without a copy: it has no length and cannot be sought.
+    bool as_it_comes = false;
 };
 
 // Any sampled or tracker format; MIDI files have midi/midi_source.h.

@@ -11,7 +11,7 @@
 namespace sound {
 
 std::shared_ptr<ByteInput> UrlReader::Receive(HttpResponse response, std::function<void()> downloaded) {
-    if (!response.Size()) return live_ = std::make_shared<LiveInput>(std::move(response));
+    if (!response.Size() || as_it_comes_) return live_ = std::make_shared<LiveInput>(std::move(response));
     auto store = DiskFile::CreateTemporary();
     if (!store) return nullptr;
     const bool acceptsRanges = response.AcceptsRanges();
@@ -46,6 +46,11 @@ int UrlReader::Open(const std::string& url, std::function<void()> downloaded) {
     const int announced = std::atoi(FindInPackedList(tags_[BASS_TAG_HTTP], "icy-br:").c_str());
     if (live_ && announced > 0 && (info_.variable_bitrate || info_.bitrate == 0)) info_.bitrate = announced;
     return BASS_OK;
+}
+
+std::optional<std::int64_t> UrlReader::Length() const {
+    if (as_it_comes_) return {};
+    return decoder_->Length();
 }
 
 void UrlReader::SetTitle(const std::string& text) {

@@ -13,15 +13,16 @@ namespace sound {
 // Decodes what a URL leads to: a station, a file or an HLS playlist. Every call but Length may wait for the network.
 class UrlReader final : public Source {
 public:
-    explicit UrlReader(HttpClient& client) : client_(client) {}
+    // `asItComes`: a file too is read as it arrives, and has neither a length nor seeks.
+    UrlReader(HttpClient& client, bool asItComes) : client_(client), as_it_comes_(asItComes) {}
 
     // Returns BASS_OK or the reason why there is no sound. `downloaded` is for a file, and is called on any thread.
     int Open(const std::string& url, std::function<void()> downloaded);
 
     const SourceInfo& Info() const override { return info_; }
-    std::optional<std::int64_t> Length() const override { return decoder_->Length(); }
+    std::optional<std::int64_t> Length() const override;
     ReadResult Read(float* samples, std::size_t frames) override;
-    bool Seek(std::int64_t frame) override { return decoder_->Seek(frame); }
+    bool Seek(std::int64_t frame) override { return Length() && decoder_->Seek(frame); }
 
 private:
     // Null when there is no room for a download.
@@ -31,6 +32,7 @@ private:
     void SetTitle(const std::string& text);
 
     HttpClient& client_;
+    const bool as_it_comes_;
     std::shared_ptr<LiveInput> live_;  // null for a file and for HLS
     std::unique_ptr<Decoder> decoder_;
     SourceInfo info_;

@@ -43,11 +43,11 @@ private:
 // What the source and its thread share. The thread is never joined, since a name look-up cannot be interrupted: it
 // keeps this alive until it has noticed that the source is gone.
 struct Shared {
-    explicit Shared(const NetworkConfig& config) : client(config) {}
+    explicit Shared(const NetworkConfig& config) : client(config), reader(client, config.as_it_comes) {}
 
     HttpClient client;
     DownloadNotice download;
-    UrlReader reader{client};  // the thread's own, but for its Info and Length
+    UrlReader reader;  // the thread's own, but for its Info and Length
 
     std::mutex mutex;
     std::condition_variable changed;
