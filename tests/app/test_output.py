@@ -23,3 +23,24 @@ def test_the_device_is_closed_in_a_pause_and_opened_again(player, media, sound):
     wait_until(lambda: sound.listen(1.5).silent, "a silence long enough to close the device")
     player.press("Space")
     assert abs(sound.wait_for_tone(660).peak - 0.25) < 0.01
+
+
+def test_with_no_device_at_all_a_file_is_refused_until_one_is_chosen(player, media, sound):
+    player.start(media.tone("a.mp3", hertz=660))
+    sound.wait_for_tone(660)
+    player.press("A")
+    headphones = next(item.text for item in player.popup_menu() if "Headphones" in item.text)
+    for device in DEVICES:
+        sound.unplug(device)
+    player.pick(headphones)
+    player.speech.wait("Failed to switch audio device")
+    player.press("X")
+    assert player.dismiss("Lirabel") == "Failed to create tempo stream."
+    assert player.status[2] == ""
+
+    sound.reset()
+    player.press("A")
+    player.pick(headphones)
+    player.speech.wait(f"Switched to {headphones}")
+    player.press("X")
+    sound.wait_for_tone(660, "Headphones")

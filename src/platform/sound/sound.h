@@ -88,6 +88,8 @@ constexpr std::uint32_t BASS_STREAMPROC_END = 0x80000000;
 // Returns the bytes written, plus BASS_STREAMPROC_END after the last ones.
 using STREAMPROC = std::uint32_t(SoundHandle stream, void* buffer, std::uint32_t length, void* user);
 
+// Without BASS_STREAM_DECODE a stream is playable, and making one, a tempo stream too, fails with BASS_ERROR_INIT while
+// BASS_Init has started no device.
 SoundHandle BASS_StreamCreateFile(const wchar_t* path, std::uint32_t flags);
 SoundHandle BASS_StreamCreateURL(const char* utf8Url, std::uint32_t flags);
 SoundHandle BASS_StreamCreate(std::uint32_t frequency, std::uint32_t channels, std::uint32_t flags, STREAMPROC* proc,

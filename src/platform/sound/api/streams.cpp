@@ -15,6 +15,8 @@ SoundHandle AddChannel(ChannelIdentity identity, std::unique_ptr<Feed> feed) {
     if (identity.flags & BASS_STREAM_DECODE) {
         return Handles<Channel>().Add(handle, std::make_shared<DecodingChannel>(std::move(identity), std::move(feed)));
     }
+    // Without a device it would never be heard. One that has been unplugged is still open, and its streams wait for it.
+    if (!Check(Immortal<Mixer>().HasOutput(), BASS_ERROR_INIT)) return 0;
     return Handles<Channel>().Add(handle, std::make_shared<PlayableChannel>(std::move(identity), std::move(feed)));
 }
 

@@ -28,8 +28,14 @@ TEST_F(Channels, AStaleHandleIsAnErrorOfTheCallingThreadOnly) {
 
     ASSERT_TRUE(BASS_Free());
     EXPECT_FALSE(BASS_StreamFree(next));
-    EXPECT_FALSE(BASS_ChannelPlay(Open(script), false));
+    // Without a device only what decodes can be made.
+    const SoundHandle decoding = Open(script, BASS_STREAM_DECODE);
+    EXPECT_NE(decoding, 0u);
+    EXPECT_EQ(Open(script), 0u);
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_INIT);
+    EXPECT_EQ(BASS_FX_TempoCreate(decoding, BASS_FX_FREESOURCE), 0u);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_INIT);
+    EXPECT_TRUE(BASS_StreamFree(decoding));
 }
 
 TEST_F(Channels, DspsRunByPriorityAndMayRemoveThemselves) {
