@@ -102,6 +102,7 @@ bool InitAudioEngine(HWND window) {
 
 void FreeAudioEngine() {
     CloseAudioChain();
+    g_bitrate = 0;
     BASS_Free();
 }
 

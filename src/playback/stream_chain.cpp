@@ -72,6 +72,8 @@ bool AdoptSource(SoundHandle source) {
     if (!source || !BASS_ChannelGetInfo(source, &info)) return false;
     g_sourceStream = g_infoChannel = source;
     g_sourceRate = static_cast<float>(info.freq);
+    float bitrate = 0;
+    g_bitrate = BASS_ChannelGetAttribute(source, BASS_ATTRIB_BITRATE, &bitrate) ? static_cast<int>(bitrate) : 0;
     return true;
 }
 

@@ -7,6 +7,9 @@
 
 #include "platform/sound/sound.h"
 
+// In kbit/s, as the source told it when it was opened; 0 when it told none.
+inline int g_bitrate = 0;
+
 // How the media begins. All of it is settled before the first sample sounds.
 struct Start {
     // A video plays in any case.

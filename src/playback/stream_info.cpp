@@ -112,7 +112,9 @@ void SpeakFileName() {
 
 int GetCurrentBitrate() {
     const int measured = static_cast<int>(GetAttribute(g_infoChannel, BASS_ATTRIB_BITRATE));
-    return measured > 0 ? measured : std::max(GetIcyBitrate(g_infoChannel), 0);
+    if (measured > 0) return measured;
+    if (g_bitrate > 0) return g_bitrate;
+    return std::max(GetIcyBitrate(g_infoChannel), 0);
 }
 
 bool HasVariableBitrate() { return GetAttribute(g_infoChannel, BASS_ATTRIB_VBR) > 0; }
