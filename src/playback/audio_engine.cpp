@@ -102,7 +102,6 @@ bool InitAudioEngine(HWND window) {
 
 void FreeAudioEngine() {
     CloseAudioChain();
-    g_bitrate = 0;
     BASS_Free();
 }
 

@@ -214,6 +214,7 @@ void CloseAudioChain() {
     ReleaseTempoProcessor();
     if (g_sourceStream) BASS_StreamFree(g_sourceStream);
     g_sourceStream = g_outputStream = g_infoChannel = g_endSync = 0;
+    g_bitrate = 0;
     g_isLive = g_ranOut = false;
     if (g_mediaMode != kMediaVideo) g_openMedia.clear();
 }
