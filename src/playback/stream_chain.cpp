@@ -56,13 +56,15 @@ SoundHandle CreateFileSource(const std::wstring& path) {
 }
 
 // Twice as it is, then twice read as it arrives: a server that turns a connection down still plays, and so does a
-// file that there is no room to download.
+// file that there is no room to download. A server that has let the whole time-out pass is not waited for again, since
+// the window waits with it.
 SoundHandle CreateUrlSource(const std::wstring& url) {
     constexpr std::uint32_t kUrlFlags = BASS_STREAM_STATUS | kSourceFlags;
     const std::string utf8 = WideToUtf8(url);
     for (const std::uint32_t flags :
          {kUrlFlags, kUrlFlags, kUrlFlags | BASS_STREAM_BLOCK, kUrlFlags | BASS_STREAM_BLOCK}) {
         if (const SoundHandle source = BASS_StreamCreateURL(utf8.c_str(), flags)) return source;
+        if (BASS_ErrorGetCode() == BASS_ERROR_TIMEOUT) break;
     }
     return 0;
 }

@@ -156,6 +156,22 @@ def test_a_server_that_turns_the_first_tries_down_still_plays(player, media, web
             assert player.hear("9") == said
 
 
+def test_a_server_that_lets_the_time_out_pass_is_not_waited_for_again(player, web):
+    tries = []
+
+    def silent(request):
+        tries.append(request)
+        request.stall()
+
+    url = web.route("http://silent.example/a.mp3", silent)
+    player.start().open("Ctrl+U", "Open URL")
+    player.type(url)
+    player.press("Enter", wait=False)
+    box = player.dialog("Lirabel", timeout=60)
+    assert box.message.endswith("(code 40)") and len(tries) == 1
+    box.answer("IDOK")
+
+
 def test_a_station_that_runs_dry_is_silent_and_goes_on_and_one_that_hangs_up_gives_way(player, media, web, sound):
     parts = [media.tone(f"{hertz}.mp3", hertz, seconds).read_bytes() for hertz, seconds in [(440, 2), (660, 2)]]
     may_go_on = []
