@@ -4,6 +4,7 @@ import re
 import pytest
 
 from stage import Buffer, wait_for, win_path
+from stage.stations import shoutcast
 
 WM_ENDSESSION, WM_COPYDATA = 0x16, 0x4A
 THREAD_SUSPEND_RESUME = 2
@@ -48,6 +49,17 @@ def test_play_pause_stop_and_seek(player, scale, sound):
     assert (elapsed(player), player.status[2].split()[0]) == ("0:00", "Stopped")
     player.press("X")
     sound.wait_for_tone(300)
+
+
+def test_a_station_cannot_pause_and_stops_instead(player, media, web, sound):
+    content = media.tone("live.mp3", 660, seconds=30, options=["-b:a", "128k"]).read_bytes()
+    player.start(media.write("station.m3u", web.route("http://radio.example/", shoutcast(content))))
+    sound.wait_for_tone(660)
+    assert player.hear("C") == "Cannot pause live stream"
+    sound.wait_for_tone(660)
+    player.press("Space")
+    sound.wait_for_silence()
+    assert player.hear("9") == "Nothing playing"
 
 
 def test_pause_rewinds_when_asked_to(player, scale):
