@@ -102,6 +102,19 @@ def test_the_end_moves_on_by_one_and_a_broken_video_says_so(player, media, sound
     sound.wait_for_tone(700)
 
 
+def test_every_video_plays_in_the_one_window(player, media, sound):
+    """Under Wine each new window of the library's keeps an RPC endpoint to the end, and the 64th hangs the program."""
+    player.start(media.video("a.mkv", 300), media.tone("b.mp3", 500), media.video("c.mkv", 700))
+    wait_for_picture(player)
+    first = player.window.find("mpv")
+    player.press("B")
+    sound.wait_for_tone(500)
+    player.press("B")
+    sound.wait_for_tone(700)
+    wait_for_picture(player)
+    assert player.window.find("mpv") == first
+
+
 def test_a_video_without_a_picture_has_no_screenshot_and_its_position_comes_back(player, media, sound):
     player.start(media.tone("sound.mkv", [300, 700], seconds=20), ini={"Playback": {"RememberState": 1}})
     sound.wait_for_tone(300)

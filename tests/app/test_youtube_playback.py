@@ -39,8 +39,9 @@ def play(player, video_id, *expected):
 
 
 def elapsed(player):
-    minutes, seconds = re.search(r"(\d+):(\d\d)", player.status[0]).groups()
-    return int(minutes) * 60 + int(seconds)
+    """-1 while the length is not known yet."""
+    found = re.search(r"(\d+):(\d\d)", player.status[0])
+    return int(found[1]) * 60 + int(found[2]) if found else -1
 
 
 def wait_for_downloads(player):

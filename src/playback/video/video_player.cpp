@@ -15,10 +15,14 @@
 
 namespace {
 
+// With force-window the player keeps one window for every video and for the pauses between them. Under Wine each new
+// window registers a drop target from a thread of its own, whose RPC endpoint stays to the end, and the 64th endpoint
+// hangs the program.
 constexpr std::pair<const char*, const char*> kOptions[] = {{"vo", "gpu"},
                                                             {"gpu-sw", "yes"},
                                                             {"hwdec", "auto"},
                                                             {"keep-open", "yes"},
+                                                            {"force-window", "yes"},
                                                             {"input-default-bindings", "no"},
                                                             {"input-vo-keyboard", "no"},
                                                             {"osd-level", "1"},
