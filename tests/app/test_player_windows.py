@@ -65,6 +65,16 @@ def test_the_rows_follow_a_playlist_that_is_replaced_from_outside(player, songs)
     assert player.hear("0") == "Filename: d.mp3"
 
 
+def test_without_follow_the_selection_stays_where_it_was_left(player, songs, sound):
+    entries = player.start(*songs, ini={"Playback": {"PlaylistFollow": 0}}).open("Ctrl+P", "Playlist Manager").focus
+    player.press("Down")
+    player.command("IDM_NEXT")
+    sound.wait_for_tone(500)
+    player.command("IDM_NEXT")
+    sound.wait_for_tone(700)
+    assert entries.selected_rows == [1]
+
+
 def test_a_saved_playlist_is_whole_or_the_old_file_stays(player, media, desktop):
     song = media.tone("é.mp3")
     player.start(media.write("in.m3u", "é.mp3\nhttp://host/s")).open("Ctrl+P")
