@@ -68,14 +68,13 @@ class Player:
         self.ready_at = time.monotonic()
         return self
 
-    def start_another(self, *arguments, early=False, **options):
+    def start_another(self, *arguments, **options):
         """Starts the same copy again beside this one, without waiting for a window; returns its Player.
 
-        Files handed over in the first START_UP_SECONDS after this window appeared join its playlist instead of
-        replacing it; unless `early`, that time is waited out first.
+        Files handed over in the first START_UP_SECONDS after this window appeared would join its playlist instead of
+        replacing it, so that time is waited out first.
         """
-        if not early:
-            time.sleep(max(0.0, self.ready_at + START_UP_SECONDS - time.monotonic()))
+        time.sleep(max(0.0, self.ready_at + START_UP_SECONDS - time.monotonic()))
         return Player(self.stage, self.folder).start(*arguments, wait=False, **options)
 
     @property
