@@ -32,7 +32,7 @@ def find_growth(history):
 
 
 def _count_handles(player):
-    """Without Wine's own losses: a registry key for each file dialog, and a pipe and its event for each video."""
+    """Without Wine's own losses: a registry key for each file dialog, a pipe and its event for each video window."""
     def describe(handle, question, text_at):
         answer = Buffer(1024)
         player.window.inside("ntdll").NtQueryObject(handle, question, answer, answer.size, None)
