@@ -1,6 +1,10 @@
 #include "playback/video/mpv_calls.h"
 
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "platform/win/handles.h"
@@ -14,16 +18,62 @@ bool CallPlayer(const std::function<int()>& call) {
     return result >= 0;
 }
 
+// The threads that do the work stay for the next call: there is a call for every status update, and a new thread
+// for each would be slow to start, under Wine at times never. A call made while another one waits gets a thread of
+// its own, since the first may be waiting for the very message that made the second.
+class Helpers {
+public:
+    void Hand(std::function<void()> work, std::shared_ptr<win::Handle> finished) {
+        const std::lock_guard lock(m_mutex);
+        m_jobs.push_back({std::move(work), std::move(finished)});
+        if (m_idle >= m_jobs.size()) {
+            m_wake.notify_one();
+        } else {
+            std::thread(&Helpers::Serve, this).detach();
+        }
+    }
+
+private:
+    struct Job {
+        std::function<void()> work;
+        std::shared_ptr<win::Handle> finished;
+    };
+
+    void Serve() {
+        std::unique_lock lock(m_mutex);
+        ++m_idle;
+        for (;;) {
+            m_wake.wait(lock, [this] { return !m_jobs.empty(); });
+            --m_idle;
+            Job job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            job.work();
+            job.work = nullptr;
+            lock.lock();
+            // Free again before the caller hears of it, so that its next call finds this thread.
+            ++m_idle;
+            SetEvent(job.finished->get());
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    std::size_t m_idle = 0;
+};
+
+// Never freed: its threads wait on it until the process ends.
+Helpers& g_helpers = *new Helpers;
+
 }  // namespace
 
 void RunBesideWindow(std::function<void()> work, DWORD timeoutMs) {
+    // Shared, since a helper that outlasts the time-out still signals it.
     const auto finished = std::make_shared<win::Handle>(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     HANDLE event = finished->get();
     if (!event) return;
-    std::thread([work = std::move(work), finished] {
-        work();
-        SetEvent(finished->get());
-    }).detach();
+    g_helpers.Hand(std::move(work), finished);
 
     while (MsgWaitForMultipleObjects(1, &event, FALSE, timeoutMs, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
         MSG none;
