@@ -8,6 +8,7 @@ from random import Random
 
 from app.test_midi import SF2
 from stage import wait_until, win_path
+from stage.ids import id_of
 
 from .files import Files
 from .levels import find_growth, measure
@@ -117,6 +118,9 @@ class Monkey:
             return not self._player.dialogs
 
         self._stage.sound.reset()
+        # A switch while every device was gone leaves the player with none, until the listener chooses one again.
+        self._close_everything()
+        self._player.command(id_of("IDM_DEVICE_FIRST") + 1)
         wait_until(plays_steadily, "the program to come to rest")
         threads = None
         while threads != (threads := self._player.threads):
