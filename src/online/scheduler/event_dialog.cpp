@@ -138,9 +138,7 @@ int ReadDuration(HWND dialog) {
     const std::wstring text = GetControlText(dialog, IDC_EVENT_DURATION);
     const std::wstring_view digits = Trim(text);
     if (digits.empty() || !std::ranges::all_of(digits, [](wchar_t c) { return c >= L'0' && c <= L'9'; })) return 0;
-    const std::wstring_view significant = digits.substr(std::min(digits.find_first_not_of(L'0'), digits.size()));
-    if (significant.size() > 9) return kLongestDuration;
-    return std::min(std::stoi(std::wstring(significant.empty() ? L"0" : significant)), kLongestDuration);
+    return std::min(ParseInt(std::wstring(digits)), kLongestDuration);
 }
 
 // False, once the user has been told, when something is missing.
