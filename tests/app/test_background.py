@@ -19,6 +19,18 @@ def wait_in_front(player):
     wait_until(lambda: window.visible and not window.minimized and window.desktop.foreground == window.focus == window)
 
 
+def toggle_window(player, visible):
+    """Shows or hides the window with its hotkey, letting go of the keys as a hand would, once it has moved."""
+    with player.holding("Ctrl+Shift+W"):
+        if not visible:
+            wait_for(lambda: player.window.visible, False)
+            return
+        wait_in_front(player)
+        # As its window takes the display's focus, Wine lets go of the keys that the display holds no longer (it never
+        # saw these). Until it has, a key pressed next could lose its Ctrl.
+        wait_until(lambda: not player.held("Ctrl"))
+
+
 def test_hotkeys_and_media_keys_work_from_the_tray(player, media, sound, speech, desktop):
     user, held_elsewhere = desktop.hands.user32, (CTRL | SHIFT, ord("K"))
     assert user.RegisterHotKey(None, 1, *held_elsewhere)
@@ -39,9 +51,7 @@ def test_hotkeys_and_media_keys_work_from_the_tray(player, media, sound, speech,
     assert speech.wait() == "Shuffle on"
 
     for visible in (True, False, True):
-        player.press("Ctrl+Shift+W", wait=False)
-        wait_for(lambda: player.window.visible, visible)
-    wait_in_front(player)
+        toggle_window(player, visible)
     assert player.hear("H") == "Shuffle off"
 
 

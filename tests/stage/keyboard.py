@@ -43,11 +43,32 @@ class Keyboard:
 
     def press(self, *chords, wait=True):
         """Presses each of "H", "Ctrl+Shift+E" ... in turn. `wait=False` suits a key that blocks the program."""
-        scan_code = self._hands.user32.MapVirtualKeyW
         for chord in chords:
-            keys = [KEYS[name] for name in chord.split("+")]
-            strokes = [(key, scan_code(key, 0), EXTENDED * (key in EXTENDED_KEYS)) for key in keys]
-            self._strike(strokes, keys[0], wait)
+            strokes = self._strokes(chord)
+            self._strike(strokes, strokes[0][0], wait)
+
+    @contextlib.contextmanager
+    def holding(self, chord):
+        """Holds a chord down while the body runs, as a hand does that waits for what a hotkey brings up.
+
+        Pressed and released at once, the releases of a hotkey that shows or hides the window reach whichever window
+        was in front before the program moved it, and the one in front afterwards would still think them held.
+        """
+        strokes = self._strokes(chord)
+        self._send(strokes)
+        try:
+            yield
+        finally:
+            self._send([(key, scan, flags | RELEASE) for key, scan, flags in reversed(strokes)])
+
+    def held(self, name):
+        """Whether the desktop takes the key for held down."""
+        return bool(self._hands.user32.GetAsyncKeyState(KEYS[name]) & 0x8000)
+
+    def _strokes(self, chord):
+        scan_code = self._hands.user32.MapVirtualKeyW
+        keys = [KEYS[name] for name in chord.split("+")]
+        return [(key, scan_code(key, 0), EXTENDED * (key in EXTENDED_KEYS)) for key in keys]
 
     def type(self, text):
         """Types any text into the focused control."""
@@ -55,10 +76,12 @@ class Keyboard:
             self._strike([(0, unit, UNICODE)], VK_PACKET, True)
 
     def _strike(self, strokes, last_released, wait):
-        events = strokes + [(key, scan, flags | RELEASE) for key, scan, flags in reversed(strokes)]
-        inputs = b"".join(struct.pack("I4xHHI24x", 1, *event) for event in events)
         user = self._hands.user32
         front = user.GetForegroundWindow()
         thread = user.GetWindowThreadProcessId(front, None) if wait and front != user.GetDesktopWindow() else 0
         with until_reached(self._hands, thread, last_released):
-            user.SendInput(len(events), inputs, len(inputs) // len(events))
+            self._send(strokes + [(key, scan, flags | RELEASE) for key, scan, flags in reversed(strokes)])
+
+    def _send(self, events):
+        inputs = b"".join(struct.pack("I4xHHI24x", 1, *event) for event in events)
+        self._hands.user32.SendInput(len(events), inputs, len(inputs) // len(events))

@@ -121,6 +121,12 @@ class Player:
     def press(self, *chords, wait=True):
         self.stage.desktop.keyboard.press(*chords, wait=wait)
 
+    def holding(self, chord):
+        return self.stage.desktop.keyboard.holding(chord)
+
+    def held(self, name):
+        return self.stage.desktop.keyboard.held(name)
+
     def type(self, text):
         self.stage.desktop.keyboard.type(text)
 
