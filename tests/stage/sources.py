@@ -6,6 +6,7 @@ import numpy as np
 
 from .audio import Audio
 from .paths import BUILD
+from .wine import CUT_SHORT
 
 ID3, ID3V2, OGG, HTTP, ICY, META, APE, MP4, WMA, MF, RIFF_INFO = *range(9), 13, 0x100
 ALL = "read:1000000000"
@@ -20,7 +21,8 @@ class Reading:
         with tempfile.NamedTemporaryFile() as file:
             code, self.output = wine.run(BUILD / "tests/read_source.exe", address, Path(file.name),
                                          round(timeout * 1000), *(steps or [ALL]), timeout=90, env=env)
-            assert code == 0, f"reading {address} ended with code {code}: {self.output[-2000:]}"
+            ended = code == 0 or code == CUT_SHORT and self.output.endswith("end\n")
+            assert ended, f"reading {address} ended with code {code}: {self.output[-2000:]}"
             self._samples = np.fromfile(file, np.float32)
         for event, *values in filter(None, map(str.split, self.output.splitlines())):
             self._note(event, values)

@@ -3,6 +3,7 @@ import fcntl
 import hashlib
 import os
 import shutil
+import signal
 import subprocess
 from pathlib import Path
 
@@ -11,6 +12,9 @@ from .processes import spawn
 
 # No debugger, so that a crash ends the process; no Mono, Gecko or menu entries on the host.
 OVERRIDES = "winedbg.exe,mscoree,mshtml,winemenubuilder.exe=d"
+# The code of a program that wineserver ended as it left, after it had done its work: seen once on a loaded machine.
+# Its own code is then lost, so a caller accepts it only with proof from the program that it got to its end.
+CUT_SHORT = -signal.SIGKILL
 USER_FOLDERS = ["AppData/Local", "AppData/Roaming", "Desktop", "Documents", "Downloads", "Music", "Pictures", "Temp",
                 "Videos"]
 

@@ -5,6 +5,7 @@ import shutil
 import pytest
 
 from stage import BUILD, win_path
+from stage.wine import CUT_SHORT
 
 SHARDS = 3
 
@@ -29,5 +30,6 @@ def test_unit(program, shard, stage, tmp_path, record_property):
     cases = [case for suite in suites for case in suite["testsuite"] if case["result"] == "COMPLETED"]
     record_property("cases_passed", sum("failures" not in case for case in cases))
     record_property("cases_failed", sum("failures" in case for case in cases))
-    if code:
+    # Once the report is written, a run cut short as it left has said all there is.
+    if code and not (code == CUT_SHORT and all("failures" not in case for case in cases)):
         pytest.fail(f"exit code {code}:\n{output}", pytrace=False)

@@ -1,6 +1,6 @@
 // read_source FILE-OR-URL SAMPLES TIMEOUT-MS STEP...: reads a source of the sound layer without a device, so that a
 // test can look at single samples. The steps are "read:FRAMES", "seek:FRAME" and "download". The samples go to the
-// file SAMPLES, and all else is printed, one event a line.
+// file SAMPLES, and all else is printed, one event a line; "end" comes last.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -48,6 +48,12 @@ sound::OpenResult Open(const std::filesystem::path& address, int timeoutMs) {
     return sound::OpenUrlSource(address.string(), {"Test agent", timeoutMs, 10000, 50});
 }
 
+// The last line says that the program got to its end, for when Wine cuts its exit short and its code is lost.
+int End() {
+    std::printf("end\n");
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int count, wchar_t** arguments) {
@@ -60,7 +66,7 @@ int wmain(int count, wchar_t** arguments) {
     auto [source, error] = Open(arguments[1], std::stoi(arguments[3]));
     std::printf("error %d\n", error);
     printTime();
-    if (!source) return 0;
+    if (!source) return End();
     const sound::SourceInfo& info = source->Info();
     std::printf("info %d %d %f %d\n", info.format.rate, info.format.channels, info.bitrate, info.variable_bitrate);
     PrintTags(info.tags, 0);
@@ -75,5 +81,5 @@ int wmain(int count, wchar_t** arguments) {
     std::printf("length %lld\n", source->Length().value_or(-1));
     source.reset();
     printTime();
-    return 0;
+    return End();
 }
