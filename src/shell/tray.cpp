@@ -25,6 +25,18 @@ void AddTrayIcon(HWND window) {
     Shell_NotifyIconW(NIM_ADD, &icon);
 }
 
+// Keys let go of while the window was hidden went to whichever window was in front, and this thread may still take
+// them for held: the menu would then read a letter as Ctrl and that letter, and do nothing.
+void ForgetKeysLetGoElsewhere() {
+    BYTE keys[256];
+    if (!GetKeyboardState(keys)) return;
+    for (const int key : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU,
+                          VK_RMENU, VK_LWIN, VK_RWIN}) {
+        if (GetAsyncKeyState(key) >= 0) keys[key] &= ~0x80;
+    }
+    SetKeyboardState(keys);
+}
+
 void ShowTrayMenu(HWND window) {
     constexpr MenuItem kItems[] = {
         {IDM_TRAY_RESTORE, L"&Restore"},
@@ -38,6 +50,7 @@ void ShowTrayMenu(HWND window) {
     };
     // Only with its owner in front, and a message after it, does the menu take keys and close when it is left.
     SetForegroundWindow(GetFrontWindow(window));
+    ForgetKeysLetGoElsewhere();
     ShowContextMenu(window, kItems, TPM_RIGHTBUTTON);
     PostMessageW(window, WM_NULL, 0, 0);
 }
