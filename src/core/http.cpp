@@ -95,6 +95,12 @@ bool MayCarryLogin(const std::wstring& fromUrl, const std::wstring& toUrl) {
     return from && to && EqualsNoCase(from->host, to->host) && (to->secure || !from->secure);
 }
 
+bool HasLogin(const std::wstring& url, const HttpOptions& options) {
+    if (!options.user.empty() || !options.password.empty()) return true;
+    const auto parts = SplitUrl(url);
+    return parts && (!parts->user.empty() || !parts->password.empty());
+}
+
 }  // namespace
 
 void HttpResponse::Closer::operator()(void* handle) const { InternetCloseHandle(handle); }
@@ -123,7 +129,23 @@ void HttpResponse::NoteFailure() {
     error_ = code != ERROR_SUCCESS ? code : ERROR_INTERNET_CONNECTION_ABORTED;
 }
 
+// Given a login, Wine answers a 401 by asking again on the same connection even when the server has said that it closes
+// it, and the server then resets the connection. Asked once more, on a new connection, the server answers.
 bool HttpResponse::Send(const std::wstring& url, const HttpOptions& options) {
+    for (int triesLeft = 1;; --triesLeft) {
+        if (SendOnce(url, options)) return true;
+        const DWORD error = GetLastError();
+        const bool dropped = error == ERROR_INTERNET_CONNECTION_ABORTED || error == ERROR_INTERNET_CONNECTION_RESET;
+        if (triesLeft == 0 || !dropped || !HasLogin(url, options)) {
+            SetLastError(error);
+            return false;
+        }
+        request_.reset();
+        connection_.reset();
+    }
+}
+
+bool HttpResponse::SendOnce(const std::wstring& url, const HttpOptions& options) {
     const auto parts = SplitUrl(url);
     if (!parts) return false;
     session_.reset(InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));

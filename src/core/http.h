@@ -49,6 +49,7 @@ private:
     using InternetHandle = std::unique_ptr<void, Closer>;
 
     bool Send(const std::wstring& url, const HttpOptions& options);
+    bool SendOnce(const std::wstring& url, const HttpOptions& options);
     bool SendInTime(const HttpOptions& options);
     void NoteFailure();
 

@@ -3,6 +3,7 @@ import base64
 import json
 import re
 import threading
+import time
 
 import pytest
 
@@ -254,6 +255,22 @@ def test_a_login_serves_one_request_on_the_urls_own_port_and_is_kept_nowhere(pla
     assert player.sql("SELECT name, feed_url FROM podcast_subscriptions") == [("Members", url), ("Members", stranger)]
     for path in [*player.folder.glob("Lirabel.[id]*"), *player.local_folder.glob("*.log")]:
         assert not any("s3cre".encode(encoding) in path.read_bytes() for encoding in ("utf-8", "utf-16-le")), path
+
+
+def test_a_login_is_sent_again_when_the_server_hangs_up_late_after_asking_for_it(player, web, speech):
+    # The first answer says that the connection closes, but the server takes its time to close it.
+    def protected(request):
+        if request.headers.get("Authorization") == "Basic " + base64.b64encode(b"me:s3cret").decode():
+            request.reply(feed(item("E", "e.mp3"), title="Members"))
+            return
+        request.reply("Who are you?", 401, {"WWW-Authenticate": 'Basic realm="feed"'})
+        if len(web.requests) == 1:
+            time.sleep(0.5)
+
+    dialog = open_podcasts(player)
+    turn_page(player, dialog, "Right")
+    add_url(player, web.route("/members.xml", protected), "me", "s3cret")
+    speech.wait("Podcast added")
 
 
 def test_bad_feeds_end_in_a_report(player, web, speech):
