@@ -217,14 +217,16 @@ def test_subscriptions_are_moved_removed_and_round_trip_through_opml(player, web
     assert odd in player.sql("SELECT name, feed_url FROM podcast_subscriptions")
 
 
-def test_a_login_serves_one_request_on_the_urls_own_port_and_is_kept_nowhere(player, web, speech):
-    def protected(request):
-        if request.headers.get("Authorization") == "Basic " + base64.b64encode(b"me:s3cret").decode():
-            request.reply(feed(item("E", "e.mp3"), title="Members"))
-        else:
-            request.reply("Who are you?", 401, {"WWW-Authenticate": 'Basic realm="feed"'})
+def members_only(request):
+    """The feed for the login me:s3cret, and a request for a login to anyone else."""
+    if request.headers.get("Authorization") == "Basic " + base64.b64encode(b"me:s3cret").decode():
+        request.reply(feed(item("E", "e.mp3"), title="Members"))
+    else:
+        request.reply("Who are you?", 401, {"WWW-Authenticate": 'Basic realm="feed"'})
 
-    url = web.route("/members.xml", protected)
+
+def test_a_login_serves_one_request_on_the_urls_own_port_and_is_kept_nowhere(player, web, speech):
+    url = web.route("/members.xml", members_only)
     dialog = open_podcasts(player)
     turn_page(player, dialog, "Right")
     player.open("Alt+A", "Add Podcast")
@@ -237,7 +239,7 @@ def test_a_login_serves_one_request_on_the_urls_own_port_and_is_kept_nowhere(pla
     speech.wait("Failed to fetch feed")
     report = read_report(player, "Podcast Fetch Failed")
     assert "HTTP status: 401" in report and "s3cre" not in report
-    stranger = web.route("https://stranger.example/", protected)
+    stranger = web.route("https://stranger.example/", members_only)
     add_url(player, web.route("/away", lambda request: request.redirect(stranger)), "me", "s3cret")
     assert "HTTP status: 401" in read_report(player, "Podcast Fetch Failed")
     url = web.route("/old/feed", lambda request: request.redirect("../members.xml", 308))
@@ -259,17 +261,14 @@ def test_a_login_serves_one_request_on_the_urls_own_port_and_is_kept_nowhere(pla
 
 def test_a_login_is_sent_again_when_the_server_hangs_up_late_after_asking_for_it(player, web, speech):
     # The first answer says that the connection closes, but the server takes its time to close it.
-    def protected(request):
-        if request.headers.get("Authorization") == "Basic " + base64.b64encode(b"me:s3cret").decode():
-            request.reply(feed(item("E", "e.mp3"), title="Members"))
-            return
-        request.reply("Who are you?", 401, {"WWW-Authenticate": 'Basic realm="feed"'})
+    def closing_late(request):
+        members_only(request)
         if len(web.requests) == 1:
             time.sleep(0.5)
 
     dialog = open_podcasts(player)
     turn_page(player, dialog, "Right")
-    add_url(player, web.route("/members.xml", protected), "me", "s3cret")
+    add_url(player, web.route("/members.xml", closing_late), "me", "s3cret")
     speech.wait("Podcast added")
 
 

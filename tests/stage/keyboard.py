@@ -37,6 +37,11 @@ def until_reached(hands, thread_id, mark, milliseconds=BUSY_MS):
     kernel.CloseHandle(event)
 
 
+def _releases(strokes):
+    """The strokes that let go of those keys, the last pressed first."""
+    return [(key, scan, flags | RELEASE) for key, scan, flags in reversed(strokes)]
+
+
 class Keyboard:
     def __init__(self, hands):
         self._hands = hands
@@ -59,7 +64,7 @@ class Keyboard:
         try:
             yield
         finally:
-            self._send([(key, scan, flags | RELEASE) for key, scan, flags in reversed(strokes)])
+            self._send(_releases(strokes))
 
     def held(self, name):
         """Whether the desktop takes the key for held down."""
@@ -80,7 +85,7 @@ class Keyboard:
         front = user.GetForegroundWindow()
         thread = user.GetWindowThreadProcessId(front, None) if wait and front != user.GetDesktopWindow() else 0
         with until_reached(self._hands, thread, last_released):
-            self._send(strokes + [(key, scan, flags | RELEASE) for key, scan, flags in reversed(strokes)])
+            self._send(strokes + _releases(strokes))
 
     def _send(self, events):
         inputs = b"".join(struct.pack("I4xHHI24x", 1, *event) for event in events)
