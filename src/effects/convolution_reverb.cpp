@@ -4,6 +4,7 @@
 #include <new>
 
 #include "effects/parameters.h"
+#include "platform/sound/decoding_stream.h"
 #include "platform/sound/effects/levels.h"
 
 namespace {
@@ -11,20 +12,6 @@ namespace {
 constexpr std::uint64_t kLargestImpulseBytes = 100 * 1024 * 1024;
 
 ConvolutionReverb g_convolutionReverb;
-
-class DecodingStream {
-public:
-    explicit DecodingStream(const wchar_t* path)
-        : handle_(BASS_StreamCreateFile(path, BASS_UNICODE | BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT)) {}
-    DecodingStream(const DecodingStream&) = delete;
-    DecodingStream& operator=(const DecodingStream&) = delete;
-    ~DecodingStream() { BASS_StreamFree(handle_); }
-
-    SoundHandle Get() const { return handle_; }
-
-private:
-    SoundHandle handle_;
-};
 
 // Empty when the file is refused. A mono file serves both sides; channels after the second are ignored.
 std::vector<Convolver> ReadImpulse(const wchar_t* path) {

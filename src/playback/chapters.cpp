@@ -6,6 +6,7 @@
 #include "core/engine_state.h"
 #include "core/speech_queue.h"
 #include "core/translation.h"
+#include "platform/sound/decoding_stream.h"
 #include "playback/chapter_tags.h"
 #include "playback/tags.h"
 #include "playback/transport.h"
@@ -27,14 +28,23 @@ void GoToChapter(std::size_t index) {
                   (chapter.title.empty() ? L"" : L": " + chapter.title));
 }
 
+std::vector<Chapter> ReadOwnChapters(SoundHandle channel) {
+    std::vector<Chapter> chapters = ReadVorbisChapters(GetTagList(channel, BASS_TAG_OGG));
+    return chapters.empty() ? ReadId3Chapters(GetId3v2Block(channel)) : chapters;
+}
+
 }  // namespace
 
 void SetExternalChapters(std::vector<Chapter> chapters) { g_chaptersFromOutside = std::move(chapters); }
 
 void LoadChapters(SoundHandle channel) {
     g_chapters = std::exchange(g_chaptersFromOutside, {});
-    if (g_chapters.empty()) g_chapters = ReadVorbisChapters(GetTagList(channel, BASS_TAG_OGG));
-    if (g_chapters.empty()) g_chapters = ReadId3Chapters(GetId3v2Block(channel));
+    if (g_chapters.empty()) g_chapters = ReadOwnChapters(channel);
+}
+
+std::vector<Chapter> ReadFileChapters(const std::wstring& path) {
+    const DecodingStream stream(path.c_str());
+    return ReadOwnChapters(stream.Get());
 }
 
 bool NextChapter() {

@@ -54,12 +54,18 @@ bool PlayAsVideo(const std::wstring& videoId) {
     return opened;
 }
 
+// The video player leaves the chapter list as the media before it left it, so a file that went there is read anew.
+bool HasOwnChapters(const std::wstring& path) {
+    return g_mediaMode == kMediaAudio ? !g_chapters.empty() : !ReadFileChapters(path).empty();
+}
+
 bool PlayFromCache(const std::wstring& videoId) {
     if (FindCachedYouTubeFile(videoId).empty()) return false;
     ApplyYouTubeCacheRefresh(videoId);
-    if (!OpenCachedFile(FindCachedYouTubeFile(videoId))) return false;
+    const std::wstring path = FindCachedYouTubeFile(videoId);
+    if (!OpenCachedFile(path)) return false;
     SpeakTranslated("Playing from cache");
-    g_chapters.empty() ? CheckYouTubeCacheRefresh(videoId) : WriteYouTubeCacheMarker(videoId);
+    HasOwnChapters(path) ? WriteYouTubeCacheMarker(videoId) : CheckYouTubeCacheRefresh(videoId);
     return true;
 }
 

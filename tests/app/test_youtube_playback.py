@@ -193,6 +193,22 @@ def test_a_file_without_chapters_is_refreshed_once(player, ytdlp, song, cache, m
     assert (cache / "yt-talk.v2").exists() and len(ytdlp.runs) == 1
 
 
+def test_a_cached_video_file_is_judged_by_its_own_chapters(player, ytdlp, cache, media):
+    """A ".webm" plays in the video player, which leaves the list of the media before it as it was."""
+    marks = media.write("marks.txt", ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=5000\ntitle=One\n")
+    with_chapters = ("-i", marks, "-map_chapters", 1)
+    (cache / "yt-film.webm").write_bytes(media.tone("film.webm", options=with_chapters).read_bytes())
+    (cache / "yt-talk.opus").write_bytes(media.tone("talk.opus", rate=48000, options=with_chapters).read_bytes())
+    (cache / "yt-song.webm").write_bytes(media.tone("song.webm").read_bytes())
+    player.start()
+    for video_id in ("film", "talk", "song"):
+        play(player, video_id, "Playing from cache")
+    ytdlp.wait_for_run("yt-song.refresh.%(ext)s")
+    wait_for_downloads(player)
+    assert names(cache) == ["yt-film.v2", "yt-film.webm", "yt-song.webm", "yt-talk.opus", "yt-talk.v2"]
+    assert len(ytdlp.runs) == 1
+
+
 def test_clearing_the_cache_and_the_temporary_folder(player, cache, stage):
     temporary = stage.wine.user_folder / "Temp/Lirabel"
     temporary.mkdir()
