@@ -36,17 +36,32 @@ bool IsStemInUse(const std::wstring& stem) {
     });
 }
 
-// The title, or the first numbered form of it that no other video has. A saved file does not tell which video it
-// holds, so for each name a note in our own data folder does.
-std::wstring ReserveStem(const std::wstring& folder, const std::wstring& title, const std::string& videoId) {
+// A saved file does not tell which video it holds, so a note in our own data folder does, named after the file. It is
+// written once the file is whole; empty without that folder.
+std::wstring GetNotePath(const std::wstring& file) {
     const std::wstring notes = MakeFolderIn(GetLocalAppFolder(), L"YouTubeDownloads");
+    return notes.empty() ? L"" : JoinPath(notes, GetFileNamePart(file) + L".id");
+}
+
+bool HoldsVideo(const std::wstring& stem, const std::string& videoId) {
+    const std::wstring saved = FindAudioFile(stem);
+    return !saved.empty() && ReadWholeFile(GetNotePath(saved)) == videoId;
+}
+
+// The notes of files that have gone, so that none is taken for a file that the user puts there later.
+void ForgetNotes(const std::wstring& stem) {
+    for (const wchar_t* extension : kAudioExtensions) {
+        if (const std::wstring note = GetNotePath(stem + extension); !note.empty()) DeleteFileW(note.c_str());
+    }
+}
+
+// The title, or the first numbered form of it that is free or holds this video already.
+std::wstring ChooseStem(const std::wstring& folder, const std::wstring& title, const std::string& videoId) {
     for (int number = 1;; ++number) {
-        const std::wstring name = MakeNumberedName(MakeYouTubeFileName(title), number, L"");
-        const std::wstring stem = JoinPath(folder, name);
-        const std::wstring note = notes.empty() ? L"" : JoinPath(notes, name + L".id");
-        if (ReadWholeFile(note) == videoId) return stem;
+        const std::wstring stem = JoinPath(folder, MakeNumberedName(MakeYouTubeFileName(title), number, L""));
+        if (HoldsVideo(stem, videoId)) return stem;
         if (IsStemInUse(stem)) continue;
-        if (!note.empty()) WriteWholeFile(note, videoId);
+        ForgetNotes(stem);
         return stem;
     }
 }
@@ -57,7 +72,11 @@ std::wstring DownloadYouTubeAudio(const std::wstring& videoId, const std::wstrin
     if (!IsYtdlpAvailable() || !IsValidVideoId(videoId)) return {};
     const std::wstring folder = GetYouTubeDownloadsFolder();
     if (folder.empty()) return {};
-    const std::wstring stem = ReserveStem(folder, title, WideToUtf8(videoId));
+    const std::string id = WideToUtf8(videoId);
+    const std::wstring stem = ChooseStem(folder, title, id);
     RunYtdlp(MakeDownloadArguments(videoId, stem));
-    return FindAudioFile(stem);
+    const std::wstring saved = FindAudioFile(stem);
+    const std::wstring note = saved.empty() ? L"" : GetNotePath(saved);
+    if (!note.empty()) WriteWholeFile(note, id);
+    return saved;
 }

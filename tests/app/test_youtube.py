@@ -179,6 +179,32 @@ def test_downloads(player, ytdlp, media, stage):
     assert not ytdlp.runs_with("../e")
 
 
+def test_a_name_is_held_for_a_video_only_while_its_file_is_there(player, ytdlp, media, stage):
+    song, tune = media.write("song.m4a", "the song"), media.write("tune.m4a", "the tune")
+    ytdlp.videos = [Video("a", "Song"), Video("b", "Tune", audio=tune), Video("c", "Tune")]
+    folder = stage.wine.user_folder / "Downloads/Lirabel/YouTube"
+    _, results, _ = open_youtube(player)
+    submit(player, "x", "3 results")
+
+    def download(row, outcome):
+        results.select(row)
+        player.hear("Alt+D", "Downloading")
+        assert player.speech.wait() == outcome
+
+    # A download that failed leaves the name to the user's own file.
+    download(0, "Download failed")
+    (folder / "Song.m4a").write_text("the user's")
+    ytdlp.videos[0] = ytdlp.videos[0]._replace(audio=song)
+    download(0, "Downloaded: Song (2).m4a")
+    # Once the user has taken a saved file away, its name no longer tells which video a file there holds.
+    download(1, "Downloaded: Tune.m4a")
+    (folder / "Tune.m4a").unlink()
+    download(2, "Download failed")
+    (folder / "Tune.m4a").write_text("the user's")
+    download(1, "Downloaded: Tune (2).m4a")
+    assert {path.name: path.read_text() for path in folder.iterdir()} == {
+        "Song.m4a": "the user's", "Song (2).m4a": "the song", "Tune.m4a": "the user's", "Tune (2).m4a": "the tune"}
+
 # Parses a command line as the real yt-dlp does, and names the file with the variables expanded as on Windows.
 REAL_YTDLP = """
 import json, ntpath, os, sys, yt_dlp
