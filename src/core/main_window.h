@@ -27,3 +27,7 @@ void InstallMainMenu();
 // effects/: the [DSPEffects] and [DSPParams] sections, for LoadEffectSettingsAndRecentFiles and SaveSettings.
 void LoadEffectSettings();
 void SaveEffectSettings(IniText& ini);
+
+// youtube/: [YouTube] VideoMode, for LoadSettings and SaveSettings.
+void SetYouTubeVideoMode(bool on);
+bool GetYouTubeVideoMode();

@@ -36,10 +36,17 @@ Setting Integer(const wchar_t* key, Take take, Give give) {
             [give] { return std::to_wstring(give()); }};
 }
 
+// Any number but 0 is on; it is written back as 1.
+template <typename Set, typename Get>
+Setting Switch(const wchar_t* key, Set set, Get get) {
+    return Integer(
+        key, [set](int value) { set(value != 0); }, [get] { return get() ? 1 : 0; });
+}
+
 template <typename Bool>
 Setting Flag(const wchar_t* key, Bool& flag) {
-    return Integer(
-        key, [&flag](int value) { flag = value != 0; }, [&flag] { return flag ? 1 : 0; });
+    return Switch(
+        key, [&flag](bool on) { flag = on; }, [&flag] { return static_cast<bool>(flag); });
 }
 
 Setting Clamped(const wchar_t* key, int& number, int low = INT_MIN, int high = INT_MAX) {
@@ -162,7 +169,7 @@ const Section kSections[] = {
          // Found anew at every start.
          {L"YtdlpPath", [](const std::wstring&) {}, GetYtdlpPath},
          {L"ApiKey", ReadApiKey, WriteApiKey},
-         Flag(L"VideoMode", g_youtubeVideoMode),
+         Switch(L"VideoMode", SetYouTubeVideoMode, GetYouTubeVideoMode),
      }},
     {L"Downloads", {Text(L"Path", g_downloadsPath, 511), Flag(L"OrganizeByFeed", g_organizeByFeed)}},
     {L"Recording",

@@ -70,7 +70,6 @@ inline bool g_midiSincInterp = false;
 
 // YouTube
 inline std::wstring g_youtubeApiKey;
-inline bool g_youtubeVideoMode = false;
 
 // Downloads
 inline std::wstring g_downloadsPath;

@@ -6,7 +6,6 @@
 #include "core/dialog.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
-#include "core/settings.h"
 #include "core/speech_queue.h"
 #include "playback/chapters.h"
 #include "playback/stream_chain.h"
@@ -20,6 +19,8 @@
 
 namespace {
 
+// Play the service's videos with their picture, from the link, and leave the cache alone.
+bool g_youtubeVideoMode = false;
 // The video that was last streamed while its audio was fetched.
 std::wstring g_streamingVideoId;
 // That stream has failed, and the user waits for the download. It stays open, so that Stop ends the wait.
@@ -95,6 +96,10 @@ void GiveUpStream() {
 }
 
 }  // namespace
+
+void SetYouTubeVideoMode(bool on) { g_youtubeVideoMode = on; }
+
+bool GetYouTubeVideoMode() { return g_youtubeVideoMode; }
 
 bool PlayYouTubeVideo(const std::wstring& videoId) {
     if (!IsValidVideoId(videoId)) return FailToPlay();

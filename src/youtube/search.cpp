@@ -19,9 +19,12 @@ void Trace(const std::wstring& line) { OutputDebugStringW((L"[YT] " + line + L'\
 
 void TraceFlag(const std::wstring& name, bool value) { Trace(name + (value ? L": yes" : L": no")); }
 
+// The body whatever the status: an error answer holds no items, and is read as no results.
+std::wstring YouTubeHttpGet(const std::wstring& url) { return HttpGetText(url); }
+
 YouTubePage SearchYouTubeApi(const YouTubeSearch& search) {
     if (search.api_key.empty()) return {};
-    return ReadApiAnswer(HttpGetText(MakeYouTubeApiUrl(search.query, search.api_key, search.page_token)));
+    return ReadApiAnswer(YouTubeHttpGet(MakeYouTubeApiUrl(search.query, search.api_key, search.page_token)));
 }
 
 std::vector<YouTubeResult> SearchYouTubeYtdlp(const std::wstring& query, int count) {

@@ -42,8 +42,10 @@ void UpdateCheckThreadProc(UpdateCheckJob job) {
 
 void RunStartupUpdateCheck(HWND window) {
     std::this_thread::sleep_for(kStartupDelay);
-    if (IsWindow(window)) UpdateCheckThreadProc({window, true});
+    if (IsWindow(window)) StartUpdateCheck(window, true);
 }
+
+void StartupUpdateThreadProc(HWND window) { RunStartupUpdateCheck(window); }
 
 }  // namespace
 
@@ -58,5 +60,5 @@ void StartUpdateCheck(HWND window, bool automatic) {
 }
 
 void StartStartupUpdateCheck() {
-    if (g_checkForUpdates) StartWorker(RunStartupUpdateCheck, g_mainWindow);
+    if (g_checkForUpdates) StartWorker(StartupUpdateThreadProc, g_mainWindow);
 }

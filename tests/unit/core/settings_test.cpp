@@ -4,6 +4,7 @@
 
 #include "core/files.h"
 #include "core/ini.h"
+#include "core/main_window.h"
 
 namespace {
 
@@ -68,6 +69,17 @@ TEST_F(Settings, AKeyProtectedOnAnotherComputerIsKeptUntilANewOneIsTyped) {
     g_youtubeApiKey.clear();
     LoadSettings();
     EXPECT_EQ(g_youtubeApiKey, L"new");
+}
+
+TEST_F(Settings, TheYouTubeVideoModeIsOnForAnyNumberButNoughtAndIsWrittenAsItStands) {
+    Load("[YouTube]\nVideoMode=7");
+    EXPECT_TRUE(GetYouTubeVideoMode());
+    SaveSettings();
+    EXPECT_EQ(IniSection(L"YouTube").Text(L"VideoMode"), L"1");
+
+    SetYouTubeVideoMode(false);
+    SaveSettings();
+    EXPECT_EQ(IniSection(L"YouTube").Text(L"VideoMode"), L"0");
 }
 
 TEST_F(Settings, ASectionMayBeLongerThanTheProfileFunctionsAllow) {
