@@ -55,7 +55,7 @@ bool PlayAsVideo(const std::wstring& videoId) {
     return opened;
 }
 
-// The video player leaves the chapter list as the media before it left it, so a file that went there is read anew.
+// The video player does not read chapters: after it has opened a file, the list is still that of the media before.
 bool HasOwnChapters(const std::wstring& path) {
     return g_mediaMode == kMediaAudio ? !g_chapters.empty() : !ReadFileChapters(path).empty();
 }
