@@ -77,3 +77,11 @@ def test_the_chapter_unit(player, media, sound, name):
     player.press("B", "Right")
     player.speech.assert_silent()
     assert player.hear(".") == "5 seconds"
+
+
+def test_chapters_that_a_file_counts_from_zero_are_all_heard(player, media):
+    marks = {"CHAPTER000": "00:00:00.000", "CHAPTER000NAME": "Début", "CHAPTER001": "00:00:10.000",
+             "CHAPTER001NAME": "Two"}
+    player.start(media.tone("book.flac", seconds=20, tags=marks)).press("C", "Home")
+    assert [player.hear(key) for key in [".", "Right", "Left", "Left"]] == [
+        "1 chapter", "Chapter 2: Two", "Chapter 1: Début", "Beginning"]
