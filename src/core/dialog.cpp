@@ -114,16 +114,8 @@ bool RunDialogCommand(HWND dialog, WPARAM wParam, std::span<const DialogCommand>
 
 void MakeResizable(HWND dialog, SIZE minimum, const std::vector<Anchor>& anchors) {
     RECT client;
-    RECT window;
-    RECT smallest = {0, 0, minimum.cx, minimum.cy};
     GetClientRect(dialog, &client);
-    GetWindowRect(dialog, &window);
-    MapDialogRect(dialog, &smallest);
-
-    Layout layout{{client.right, client.bottom},
-                  {smallest.right + window.right - window.left - client.right,
-                   smallest.bottom + window.bottom - window.top - client.bottom},
-                  {}};
+    Layout layout{{client.right, client.bottom}, {ScaleForScreen(minimum.cx), ScaleForScreen(minimum.cy)}, {}};
     for (const Anchor& anchor : anchors) {
         RECT start;
         GetWindowRect(GetDlgItem(dialog, anchor.id), &start);

@@ -33,7 +33,7 @@ struct Anchor {
 };
 
 // From now on the controls follow the dialog's size, starting from their places in the template. `minimum` is the
-// smallest client area in dialog units.
+// smallest window, frame included, in pixels at 100 % scaling, and is scaled for the screen as the main window is.
 void MakeResizable(HWND dialog, SIZE minimum, const std::vector<Anchor>& anchors);
 
 struct KeyPress {

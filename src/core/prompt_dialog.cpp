@@ -6,8 +6,6 @@
 #include "core/text.h"
 #include "core/window_translation.h"
 
-namespace {
-
 INT_PTR CALLBACK PromptDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* prompt = GetDialogState<Prompt>(dialog, message, lParam);
     if (message == WM_INITDIALOG) {
@@ -21,8 +19,6 @@ INT_PTR CALLBACK PromptDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     return TRUE;
 }
 
-}  // namespace
-
 std::wstring AskForText(Prompt prompt) {
-    return RunModalDialog(prompt.resource, g_mainWindow, PromptDialogProc, &prompt) == IDOK ? prompt.text : L"";
+    return RunModalDialog(prompt.resource, g_mainWindow, prompt.procedure, &prompt) == IDOK ? prompt.text : L"";
 }

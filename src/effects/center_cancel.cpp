@@ -14,8 +14,6 @@ using Bin = std::complex<float>;
 constexpr float kSilence = 1e-10f;
 constexpr float kOverlapGain = 0.5f;
 
-CenterCanceller g_centerCanceller;
-
 // std::abs guards against an overflow that cannot happen here, at many times the cost.
 float Magnitude(Bin bin) { return std::sqrt(bin.real() * bin.real() + bin.imag() * bin.imag()); }
 
@@ -84,7 +82,12 @@ void CenterCanceller::CancelCenterSpectral(float amount) {
     }
 }
 
-CenterCanceller& GetCenterCanceller() { return g_centerCanceller; }
+CenterCanceller& GetCenterCanceller() {
+    static CenterCanceller engine;
+    return engine;
+}
+
+void InitCenterCanceller() { GetCenterCanceller().PrepareCenterCanceller(); }
 
 void CenterCancelDspProc(SoundHandle, SoundHandle channel, void* buffer, std::uint32_t length, void*) {
     GetCenterCanceller().ProcessCenterCancel(TakeStereoBlock(channel, buffer, length),

@@ -35,6 +35,9 @@ private:
     int read_position_ = 0;
 };
 
+// The one engine, made at its first use and kept to the end.
 CenterCanceller& GetCenterCanceller();
+// Readies the engine for a stream to come, so that nothing of an earlier one comes out of it.
+void InitCenterCanceller();
 
 DSPPROC CenterCancelDspProc;

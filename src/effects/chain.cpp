@@ -77,7 +77,7 @@ const OwnDsp kOwnDsps[] = {
 
 // Readies the engine behind a DSP, so that no sound of an earlier stream comes out of it. Only 3D audio can fail.
 bool PrepareEngine(int group, int rate) {
-    if (group == kCenterCancelGroup) GetCenterCanceller().PrepareCenterCanceller();
+    if (group == kCenterCancelGroup) InitCenterCanceller();
     if (group == kConvolutionGroup) GetConvolutionReverb().PrepareConvolutionReverb();
     return group != kSpatialAudioGroup || GetSpatialAudioEngine().InitSpatialAudio(rate);
 }

@@ -15,7 +15,7 @@ constexpr double kSlowestSpeed = 0.1;
 SoundHandle KitProcessor::CreateStream(SoundHandle source, float sampleRate) {
     const std::lock_guard lock(mutex_);
     if (Prepare(source, sampleRate)) {
-        output_ = BASS_StreamCreate(sample_rate_, channels_, BASS_SAMPLE_FLOAT, StreamProc, this);
+        output_ = BASS_StreamCreate(sample_rate_, channels_, BASS_SAMPLE_FLOAT, stream_proc_, this);
     }
     if (!output_) source_ = 0;
     return output_;
@@ -106,7 +106,7 @@ void KitProcessor::MarkPosition(int inputLag, int outputLag) {
                    ChannelPosition(source_) - static_cast<double>(inputLag) / sample_rate_);
 }
 
-std::uint32_t KitProcessor::StreamProc(SoundHandle, void* buffer, std::uint32_t length, void* user) try {
+std::uint32_t KitProcessor::FillStream(void* buffer, std::uint32_t length, void* user) try {
     return static_cast<KitProcessor*>(user)->Fill({static_cast<float*>(buffer), length / sizeof(float)});
 } catch (const std::bad_alloc&) {
     return BASS_STREAMPROC_END;

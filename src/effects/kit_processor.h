@@ -30,6 +30,12 @@ public:
     SoundHandle GetSourceChannel() const final { return Get(source_); }
 
 protected:
+    // `streamProc` is the subclass's callback for its stream; it hands each call to FillStream.
+    explicit KitProcessor(STREAMPROC* streamProc) : stream_proc_(streamProc) {}
+
+    // The work of the stream callback, whose `user` is the processor.
+    static std::uint32_t FillStream(void* buffer, std::uint32_t length, void* user);
+
     // Reads the settings and sets the kit up for a new stream. False when the kit cannot take its format.
     virtual bool ConfigureKit() = 0;
     // Empties the kit: what comes out next begins with the source's next frame.
@@ -57,7 +63,6 @@ private:
         kEnded,     // the callback has said so
     };
 
-    static std::uint32_t StreamProc(SoundHandle stream, void* buffer, std::uint32_t length, void* user);
     bool Prepare(SoundHandle source, float sampleRate);
     std::uint32_t Fill(std::span<float> buffer);
     void Seek(SoundHandle output, double seconds);
@@ -70,6 +75,7 @@ private:
         return field;
     }
 
+    STREAMPROC* const stream_proc_;
     // The calls that free the output or drop its buffer wait for the callback, so they are made without this.
     mutable std::mutex mutex_;
     SoundHandle source_ = 0;

@@ -45,6 +45,10 @@ void ActOnListedPreset(int index, bool (*action)(const std::wstring& name), cons
     if (index < std::ssize(names) && action(names[index])) SpeakWideText(announcement + names[index]);
 }
 
+INT_PTR CALLBACK SavePresetDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return PromptDialogProc(dialog, message, wParam, lParam);
+}
+
 }  // namespace
 
 void ShowEffectPresetMenu(HWND window) {
@@ -57,6 +61,6 @@ void LoadListedPreset(int index) { ActOnListedPreset(index, LoadEffectPreset, L"
 void DeleteListedPreset(int index) { ActOnListedPreset(index, DeleteEffectPreset, L"Deleted preset "); }
 
 void SaveCurrentAsPreset() {
-    const std::wstring name = CleanPresetName(AskForText({IDD_SAVE_PRESET, IDC_PRESET_NAME}));
+    const std::wstring name = CleanPresetName(AskForText({IDD_SAVE_PRESET, SavePresetDialogProc, IDC_PRESET_NAME}));
     if (SaveEffectPreset(name)) SpeakWideText(Translate("Saved preset") + (L" " + name));
 }

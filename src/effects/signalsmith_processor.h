@@ -9,11 +9,16 @@
 // Made for music: stretches and transposes the spectrum.
 class SignalsmithProcessor final : public KitProcessor {
 public:
+    SignalsmithProcessor() : KitProcessor(SignalsmithStreamProc) {}
     ~SignalsmithProcessor() override { ReleaseStream(); }
 
     int GetAlgorithm() const override { return kSignalsmithAlgorithm; }
 
 private:
+    static std::uint32_t SignalsmithStreamProc(SoundHandle, void* buffer, std::uint32_t length, void* user) {
+        return FillStream(buffer, length, user);
+    }
+
     // One array of samples for each channel, as the kit wants them.
     class ChannelBuffers {
     public:

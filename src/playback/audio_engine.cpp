@@ -60,18 +60,19 @@ std::wstring JoinNames(const std::vector<std::wstring>& names) {
     return text.empty() ? L"(none)" : text;
 }
 
-}  // namespace
-
-void ApplyEngineSettings() {
-    BASS_SetConfig(BASS_CONFIG_BUFFER, g_bufferSize);
-    BASS_SetConfig(BASS_CONFIG_UPDATEPERIOD, g_updatePeriod);
-    BASS_SetConfig(BASS_CONFIG_MIDI_VOICES, g_midiMaxVoices);
-}
-
-void ApplySoundFont() {
+// Once, at the start: a font that fails to load is silently absent.
+void LoadSoundFont() {
     if (g_soundFont) BASS_MIDI_FontFree(g_soundFont);
+    BASS_SetConfig(BASS_CONFIG_MIDI_VOICES, g_midiMaxVoices);
     g_soundFont = g_midiSoundFont.empty() ? 0 : BASS_MIDI_FontInit(g_midiSoundFont.c_str(), BASS_UNICODE);
     GiveSoundFont(0);
+}
+
+}  // namespace
+
+void ApplyBuffering() {
+    BASS_SetConfig(BASS_CONFIG_BUFFER, g_bufferSize);
+    BASS_SetConfig(BASS_CONFIG_UPDATEPERIOD, g_updatePeriod);
 }
 
 void GiveSoundFont(SoundHandle midiStream) {
@@ -80,7 +81,7 @@ void GiveSoundFont(SoundHandle midiStream) {
 }
 
 bool InitAudioEngine(HWND window) {
-    ApplyEngineSettings();
+    ApplyBuffering();
     BASS_SetConfig(BASS_CONFIG_FLOATDSP, 1);
 
     g_deviceIndex = FindAudioDeviceIndex();
@@ -92,7 +93,7 @@ bool InitAudioEngine(HWND window) {
     }
 
     LoadBassPlugins();
-    ApplySoundFont();
+    LoadSoundFont();
     BASS_SetConfigPtr(BASS_CONFIG_NET_AGENT, "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36");
     BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 30000);
     BASS_SetConfig(BASS_CONFIG_NET_BUFFER, 10000);

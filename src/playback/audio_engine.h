@@ -17,10 +17,9 @@ bool InitAudioEngine(HWND window);
 void FreeAudioEngine();
 std::wstring FormatPluginReport();
 
-// These hand settings to the sound layer, for the files opened from now on: the buffering and the MIDI voice limit, and
-// the SoundFont.
-void ApplyEngineSettings();
-void ApplySoundFont();
+// Hands the buffer length and the update period to the sound layer, for the files opened from now on. The SoundFont
+// and the MIDI voice limit are taken once, at the start.
+void ApplyBuffering();
 // Stream 0 stands for every MIDI stream to come.
 void GiveSoundFont(SoundHandle midiStream);
 

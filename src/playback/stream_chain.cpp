@@ -170,6 +170,7 @@ const char* StartVideo(const std::wstring& media, const Start& start) {
     return nullptr;
 }
 
+// A file and a link open alike; only what is said on failure tells them apart.
 bool OpenVideo(const std::wstring& media, const Start& start) {
     const char* failure = StartVideo(media, start);
     if (failure) {
@@ -181,9 +182,13 @@ bool OpenVideo(const std::wstring& media, const Start& start) {
     return !failure;
 }
 
+bool OpenVideoFile(const std::wstring& path, const Start& start) { return OpenVideo(path, start); }
+
+bool OpenVideoUrl(const std::wstring& url, const Start& start) { return OpenVideo(url, start); }
+
 bool OpenLocalFile(const std::wstring& path, const Start& start) {
     if (!IsVideoFile(path)) return ReplaceChain(OpenFileChain, path, start, g_playlist.size() >= 2);
-    if (IsVideoLibraryAvailable()) return OpenVideo(path, start);
+    if (IsVideoLibraryAvailable()) return OpenVideoFile(path, start);
     ShowMissingVideoLibrary(path);
     return false;
 }
@@ -203,7 +208,7 @@ bool OpenMediaUrl(const std::wstring& url, bool quiet, Start start) {
                     MB_ICONWARNING);
         return false;
     }
-    if (IsVideoSiteLink(url) && IsVideoLibraryAvailable()) return OpenVideo(url, start);
+    if (IsVideoSiteLink(url) && IsVideoLibraryAvailable()) return OpenVideoUrl(url, start);
     return ReplaceChain(OpenUrlChain, url, start, quiet);
 }
 

@@ -90,7 +90,7 @@ void OnInitDialog(HWND dialog) {
     g_youtubeDialog = dialog;
     g_modalLoopHook.reset(SetWindowsHookExW(WH_MSGFILTER, HandleKeysInModalLoop, nullptr, GetCurrentThreadId()));
     TranslateDialog(dialog);
-    MakeResizable(dialog, {260, 160},
+    MakeResizable(dialog, {400, 300},
                   {{IDC_YOUTUBE_QUERY, 0, 0, 100, 0},
                    {IDC_YOUTUBE_RESULTS, 0, 0, 100, 100},
                    {IDC_YOUTUBE_LOAD_MORE, 0, 100, 0, 0},

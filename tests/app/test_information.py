@@ -1,6 +1,9 @@
 """What the number keys and the chapter unit say."""
 import pytest
 
+from stage import rare_formats as rare
+from stage import wait_for
+
 TAGS = {"title": "Été 🎵", "artist": "Zoë", "album": "Songs", "date": "1999", "track": "7", "genre": "Jazz", "comment": "Live"}
 CHAPTERS = ";FFMETADATA1\n" + "".join(
     f"[CHAPTER]\nTIMEBASE=1/1000\nSTART={start}\nEND={end}\ntitle={title}\n"
@@ -34,6 +37,19 @@ def test_an_old_tag_the_format_and_the_duration(player, media):
         "Band", "32", "128 kbps, 44100 Hz, Mono", "1:05"]
 
 
+def test_a_file_whose_header_gives_no_length_is_timed_once_it_has_been_read_through(player, media):
+    # Ten minutes could not be played through in the time that the length is waited for.
+    player.start(media.write("a.wv", rare.unsized_wavpack(media.tone("sized.wv", seconds=600).read_bytes())))
+    wait_for(lambda: player.hear("9"), "Duration: 10 minutes, 0 seconds")
+    assert shown(player, 9, "Duration") == "10:00"
+    # Until the length is known there is nothing to seek within.
+    player.press("C")
+    player.open("J", "Jump to Time")
+    player.type("9:30")
+    player.press("Enter")
+    assert [player.hear("Ctrl+Shift+E"), player.hear("Ctrl+Shift+R")] == ["9:30", "0:30"]
+
+
 def test_with_nothing_open_every_question_gets_an_answer(player):
     player.start()
     assert {player.hear(key) for key in "0123456789"} == {"Nothing playing"}
@@ -61,3 +77,11 @@ def test_the_chapter_unit(player, media, sound, name):
     player.press("B", "Right")
     player.speech.assert_silent()
     assert player.hear(".") == "5 seconds"
+
+
+def test_chapters_that_a_file_counts_from_zero_are_all_heard(player, media):
+    marks = {"CHAPTER000": "00:00:00.000", "CHAPTER000NAME": "Début", "CHAPTER001": "00:00:10.000",
+             "CHAPTER001NAME": "Two"}
+    player.start(media.tone("book.flac", seconds=20, tags=marks)).press("C", "Home")
+    assert [player.hear(key) for key in [".", "Right", "Left", "Left"]] == [
+        "1 chapter", "Chapter 2: Two", "Chapter 1: Début", "Beginning"]

@@ -3,6 +3,7 @@ import re
 import struct
 
 import pytest
+from pytest import approx
 from test_background import CLASSES, TOGGLE_MUTE, TOGGLE_SHUFFLE, bindings, wait_in_front
 from test_midi import FLUTE, REST, SF2, midi_file, note
 
@@ -287,17 +288,22 @@ def test_what_fails_is_said(player, sound, speech):
     assert stored(player, "Playback/DeviceName") == ""
 
 
-def test_the_next_midi_file_uses_the_chosen_font_and_voices(player, media, sound):
-    # With one voice the loud A gives way to the soft E.
+def test_the_chosen_font_and_voices_take_effect_at_the_next_start(player, media, sound):
+    # With one voice the loud A would give way to the soft E.
     song = media.write("a.mid", midi_file([*note(REST, FLUTE, 69, length=50),
                                            *note(REST + 0.1, FLUTE, 76, velocity=60, length=50)]))
-    dialog = open_page(player.start(), "MIDI")
-    player.open("Alt+B", "Select SoundFont file").choose(SF2)
-    wait_for(lambda: dialog["IDC_SOUND_FONT"].text, win_path(SF2))
+    broken = media.write("broken.sf2", SF2.read_bytes()[:100_000])
+    dialog = open_page(player.start(ini={"MIDI": {"SoundFont": win_path(SF2)}}), "MIDI")
+    player.open("Alt+B", "Select SoundFont file").choose(broken)
+    wait_for(lambda: dialog["IDC_SOUND_FONT"].text, win_path(broken))
     dialog["IDC_MAX_VOICES"].text = "1"
     confirm(player, dialog)
     player.start_another(song).wait_exit()
-    sound.wait_for_tone(659)
+    sound.wait_for_tone(440)
+    assert sound.listen(1).pitch == approx(440, rel=0.01)
+
+    player.restart(song, wait=False)
+    assert player.dismiss().endswith("Required codec is not available.")
 
 
 def test_the_buttons_that_act_at_once_outlast_cancel(player, media, sound, speech):

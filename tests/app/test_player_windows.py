@@ -29,6 +29,23 @@ def test_layout(player, songs, look, key):
     look.check(player.open(key), f"player-{key}")
 
 
+# Every window that can be resized, by its key, and its smallest size in pixels at 100 %.
+MINIMA = {"Ctrl+P": (350, 200), "Ctrl+M": (300, 200), "Ctrl+Shift+H": (300, 200), "Ctrl+R": (300, 200),
+          "Ctrl+Shift+P": (400, 250), "Ctrl+S": (300, 200), "Ctrl+Y": (400, 300)}
+
+
+@pytest.mark.parametrize("dpi", [96, 144])
+def test_each_window_can_be_made_as_small_as_its_minimum_and_no_smaller(player, stage, ytdlp, dpi):
+    stage.set_dpi(dpi)
+    player.start()
+    for key, (width, height) in MINIMA.items():
+        dialog = player.open(key)
+        dialog.resize(1, 1)
+        assert dialog.rect.size == (width * dpi // 96, height * dpi // 96), key
+        player.press("Escape")
+        dialog.wait_closed()
+
+
 def test_the_playlist_is_edited_while_its_entry_plays_on(player, songs, media, sound, desktop):
     player.start(*songs).press("B")
     entries = player.open("Ctrl+P", "Playlist Manager").focus

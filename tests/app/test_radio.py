@@ -19,7 +19,8 @@ def tunein_answer(*names):
 
 def open_search(player, source=0):
     dialog = player.open("Ctrl+R", "Internet Radio")
-    player.press("Shift+Tab", "Right", "Tab", *["Down"] * source, "Tab")
+    # The directory alone asks for a country, beside the source and before the search term.
+    player.press("Shift+Tab", "Right", "Tab", *["Down"] * source, *["Tab"] * (2 if source == 0 else 1))
     return dialog
 
 

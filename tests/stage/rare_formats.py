@@ -111,3 +111,10 @@ def id3v1(title):
 def ape_tag(items):
     body = b"".join(struct.pack("<II", len(text), 0) + f"{name}\0{text}".encode() for name, text in items.items())
     return body + struct.pack("<8s4I8x", b"APETAGEX", 2000, len(body) + 32, len(items), 0)
+
+
+def unsized_wavpack(content):
+    """WavPack as ffmpeg writes it, with the count of samples in its first block given as unknown, as a writer that
+    streams leaves it."""
+    assert content[:4] == b"wvpk"
+    return content[:11] + b"\xff" + struct.pack("<I", 0xFFFFFFFF) + content[16:]

@@ -71,7 +71,8 @@ bool ScheduledEventsListProc(HWND dialog, KeyPress press) {
 void InitSchedulerDialog(HWND dialog) {
     TranslateDialog(dialog);
     MakeResizable(dialog, {300, 200},
-                  {{IDC_SCHEDULER_EVENTS, 0, 0, 100, 100},
+                  {{IDC_SCHEDULER_LABEL, 0, 0, 100, 0},
+                   {IDC_SCHEDULER_EVENTS, 0, 0, 100, 100},
                    {IDC_SCHEDULER_ADD, 0, 100, 0, 0},
                    {IDC_SCHEDULER_EDIT, 0, 100, 0, 0},
                    {IDCANCEL, 100, 100, 0, 0}});

@@ -14,7 +14,7 @@ namespace {
 // `call` returns one of the player's error codes.
 bool CallPlayer(const std::function<int()>& call) {
     int result = MPV_ERROR_UNINITIALIZED;
-    if (g_mpvHandle) RunBesideWindow([&] { result = call(); });
+    if (HasVideoPlayer()) RunBesideWindow([&] { result = call(); });
     return result >= 0;
 }
 

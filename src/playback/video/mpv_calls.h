@@ -13,6 +13,8 @@
 
 inline mpv_handle* g_mpvHandle = nullptr;
 
+inline bool HasVideoPlayer() { return g_mpvHandle != nullptr; }
+
 // Runs `work` on another thread and meanwhile answers the messages that are sent to our windows, but no posted ones.
 // The player's own window lies inside ours: while it comes or goes, the player waits for the UI thread, so the UI
 // thread must not simply wait for the player. After `timeoutMs` the work is left to itself.

@@ -131,7 +131,7 @@ void SetPaused(bool paused) {
 }  // namespace
 
 bool CreateVideoPlayer(HWND window) {
-    if (g_mpvHandle) return true;
+    if (HasVideoPlayer()) return true;
     mpv_handle* player = IsVideoLibraryAvailable() ? g_mpvLibrary.create() : nullptr;
     if (!player) return false;
 
@@ -152,7 +152,7 @@ bool CreateVideoPlayer(HWND window) {
 }
 
 void ShutdownVideo() {
-    if (!g_mpvHandle) return;
+    if (!HasVideoPlayer()) return;
     g_videoRunning = false;
     const auto destroy = [player = std::exchange(g_mpvHandle, nullptr),
                           events = std::shared_ptr(std::move(g_videoEventThread))] {
@@ -204,7 +204,7 @@ void SeekVideoRelative(double seconds) { RunVideoCommand({"seek", FormatText("%.
 void SeekVideoTo(double seconds) {
     // To the player a negative position counts from the end.
     g_pendingSeek = std::max(seconds, 0.0);
-    if (g_mpvHandle && g_videoLoaded) RunBesideWindow([] { RunPendingSeek(g_mpvHandle); });
+    if (HasVideoPlayer() && g_videoLoaded) RunBesideWindow([] { RunPendingSeek(g_mpvHandle); });
 }
 
 void SetVideoVolume(float volume) { SetVideoProperty("volume", volume * 100.0); }

@@ -8,8 +8,21 @@
 #include "playback/windows/typed_time.h"
 #include "resources/player_window_ids.h"
 
+namespace {
+
+INT_PTR CALLBACK JumpToTimeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return PromptDialogProc(dialog, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK OpenUrlDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return PromptDialogProc(dialog, message, wParam, lParam);
+}
+
+}  // namespace
+
 void ShowJumpToTimeDialog() {
-    const std::wstring typed = AskForText({IDD_JUMP_TO_TIME, IDC_JUMP_TIME, 63, FormatDuration(GetPlaybackPosition())});
+    const std::wstring typed =
+        AskForText({IDD_JUMP_TO_TIME, JumpToTimeDialogProc, IDC_JUMP_TIME, 63, FormatDuration(GetPlaybackPosition())});
     if (const auto seconds = ParseTypedTime(typed)) SeekTo(*seconds);
 }
 
@@ -17,6 +30,6 @@ void ShowOpenUrlDialog() {
     const std::wstring copied = GetClipboardText();
     // A copied line often brings its line end along, which the field would hide.
     const std::wstring offered = IsWebUrl(copied) ? copied.substr(0, copied.find_first_of(L"\r\n")) : L"";
-    const std::wstring entry = AskForText({IDD_OPEN_URL, IDC_URL, 2047, offered});
+    const std::wstring entry = AskForText({IDD_OPEN_URL, OpenUrlDialogProc, IDC_URL, 2047, offered});
     if (!entry.empty()) PlayEntries({entry});
 }

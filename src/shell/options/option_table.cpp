@@ -123,9 +123,8 @@ const Option kOptions[] = {
     CheckBox(IDC_SEEK_CHAPTER, g_chapterSeek),
 
     // Advanced
-    NumberChoice(IDC_BUFFER_SIZE, g_bufferSize, {{100, 200, 300, 500, 1000, 2000}, 500, L" ms"})
-        .Then(ApplyEngineSettings),
-    NumberChoice(IDC_UPDATE_PERIOD, g_updatePeriod, {{5, 10, 20, 50, 100, 200}, 100, L" ms"}).Then(ApplyEngineSettings),
+    NumberChoice(IDC_BUFFER_SIZE, g_bufferSize, {{100, 200, 300, 500, 1000, 2000}, 500, L" ms"}).Then(ApplyBuffering),
+    NumberChoice(IDC_UPDATE_PERIOD, g_updatePeriod, {{5, 10, 20, 50, 100, 200}, 100, L" ms"}).Then(ApplyBuffering),
     Choice(IDC_TEMPO_ALGORITHM, g_tempoAlgorithm,
            {L"SoundTouch (BASS_FX) - Fast, good for speech", L"Speedy (Google) - Nonlinear speech speedup",
             L"Signalsmith Stretch - High quality time/pitch"}),
@@ -152,8 +151,8 @@ const Option kOptions[] = {
     NumberField(IDC_TONALITY_LIMIT, g_signalsmithTonalityLimit, 0, 20000),
 
     // MIDI
-    TextField(IDC_SOUND_FONT, g_midiSoundFont, 259).Then(ApplySoundFont),
-    NumberField(IDC_MAX_VOICES, g_midiMaxVoices, 1, 1000).Then(ApplyEngineSettings),
+    TextField(IDC_SOUND_FONT, g_midiSoundFont, 259),
+    NumberField(IDC_MAX_VOICES, g_midiMaxVoices, 1, 1000),
     CheckBox(IDC_SINC_INTERPOLATION, g_midiSincInterp),
 
     // Effects

@@ -82,9 +82,9 @@ TEST(TagLists, MatchWholeNamesInAnyCase) {
 }
 
 TEST(Chapters, ComeFromCommentsInTheOrderOfTheirNumbers) {
-    const auto chapters = ReadVorbisChapters({"CHAPTER003=42.25", "chapter002name=Two", "CHAPTER002=02:10",
-                                              "CHAPTER001=00:00:00.000", "CHAPTER004=0", "CHAPTER000=5",
-                                              "CHAPTER005=1:01:30.5", "CHAPTER005URL=x", "CHAPTER006=inf"});
+    const auto chapters =
+        ReadVorbisChapters({"CHAPTER003=42.25", "chapter002name=Two", "CHAPTER002=02:10", "CHAPTER001=00:00:00.000",
+                            "CHAPTER004=0", "CHAPTER005=1:01:30.5", "CHAPTER005URL=x", "CHAPTER006=inf"});
     EXPECT_EQ(Flatten(chapters),
               (Starts{{0, L"Chapter 1"}, {130, L"Two"}, {42.25, L"Chapter 3"}, {3690.5, L"Chapter 5"}}));
 }

@@ -1,8 +1,10 @@
 #include "platform/sound/sources/container_demuxer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <string_view>
+#include <thread>
 
 #include "platform/sound/sources/container_tags.h"
 
@@ -72,6 +74,10 @@ AVStream* ChooseTrack(AVFormatContext& context) {
     return nullptr;
 }
 
+class ContainerDemuxer;
+// Without the count of CountWhenUntimed.
+std::unique_ptr<ContainerDemuxer> OpenUntimed(ByteInput& input, const AVInputFormat& format);
+
 class ContainerDemuxer final : public Demuxer {
 public:
     ContainerDemuxer(std::unique_ptr<InputAdapter> adapter, av::Input context, AVStream& track)
@@ -90,7 +96,18 @@ public:
         return {{}, bitrate_, HasVariableBitrate(Codec().codec_id), ReadContainerTags(*context_, track_)};
     }
     const AVCodecParameters& Codec() const override { return *track_.codecpar; }
-    std::optional<Ticks> Duration() const override { return duration_; }
+    std::optional<Ticks> Duration() const override {
+        if (duration_) return duration_;
+        if (const Ticks counted = counted_.load(std::memory_order_relaxed); counted > 0) return counted;
+        return {};
+    }
+
+    // A local file whose header leaves its length open is read through once, as fast as the disk allows, while it
+    // plays. `input` and `format` are those that this demuxer was opened with.
+    void CountWhenUntimed(ByteInput& input, const AVInputFormat& format) {
+        if (duration_ || !adapter_ || input.Cost() != Access::kLocal || !input.Size()) return;
+        counter_ = std::jthread([this, &input, &format](std::stop_token stop) { Count(stop, input, format); });
+    }
 
     bool Read(AVPacket& packet) override {
         // Most formats find their way again after damage, but some report it for ever.
@@ -151,16 +168,32 @@ private:
         return static_cast<float>(std::max<std::int64_t>(bytes, 0) / 125.0 * kTicksPerSecond / *duration_);
     }
 
+    void Count(const std::stop_token& stop, ByteInput& input, const AVInputFormat& format) noexcept try {
+        const auto reader = OpenUntimed(input, format);
+        if (!reader) return;
+        av::Packet packet(av::Allocated(av_packet_alloc()));
+        Ticks end = 0;
+        while (!stop.stop_requested() && reader->Read(*packet)) {
+            const Ticks start = packet->pts == AV_NOPTS_VALUE ? end : packet->pts;
+            end = std::max(end, av_sat_add64(start, std::max<Ticks>(packet->duration, 0)));
+        }
+        if (!stop.stop_requested()) counted_.store(end, std::memory_order_relaxed);
+    } catch (const std::bad_alloc&) {
+        // The length stays unknown, as the header left it.
+    }
+
     std::unique_ptr<InputAdapter> adapter_;  // null for HLS
     av::Input context_;
     AVStream& track_;
     std::int64_t start_;  // in the track's time base
     std::optional<Ticks> duration_;
     float bitrate_ = 0;
+    std::atomic<Ticks> counted_ = 0;  // the end of the last packet, once the count has reached it
+    std::jthread counter_;            // last, so that it has stopped before anything that it reads goes
 };
 
-std::unique_ptr<Demuxer> Open(std::unique_ptr<InputAdapter> adapter, av::Input context, const char* url,
-                              const AVInputFormat* format, av::Options& options) {
+std::unique_ptr<ContainerDemuxer> Open(std::unique_ptr<InputAdapter> adapter, av::Input context, const char* url,
+                                       const AVInputFormat* format, av::Options& options) {
     context->fps_probe_size = 0;
     AVFormatContext* opened = context.release();
     if (avformat_open_input(&opened, url, format, options.Address()) < 0) return nullptr;
@@ -184,9 +217,7 @@ std::unique_ptr<Demuxer> Open(std::unique_ptr<InputAdapter> adapter, av::Input c
     return std::make_unique<ContainerDemuxer>(std::move(adapter), std::move(context), *track);
 }
 
-}  // namespace
-
-std::unique_ptr<Demuxer> OpenContainer(ByteInput& input, const AVInputFormat& format) {
+std::unique_ptr<ContainerDemuxer> OpenUntimed(ByteInput& input, const AVInputFormat& format) {
     auto adapter = std::make_unique<InputAdapter>(input);
     av::Input context(av::Allocated(avformat_alloc_context()));
     context->pb = adapter->Io();
@@ -198,6 +229,14 @@ std::unique_ptr<Demuxer> OpenContainer(ByteInput& input, const AVInputFormat& fo
     constexpr std::int64_t kLongBookBytes = 64 * 1024 * 1024;
     if (input.Size() > kLongBookBytes) options.Set("advanced_editlist", "0");
     return Open(std::move(adapter), std::move(context), "", &format, options);
+}
+
+}  // namespace
+
+std::unique_ptr<Demuxer> OpenContainer(ByteInput& input, const AVInputFormat& format) {
+    auto demuxer = OpenUntimed(input, format);
+    if (demuxer) demuxer->CountWhenUntimed(input, format);
+    return demuxer;
 }
 
 std::unique_ptr<Demuxer> OpenHlsPlaylist(av::Input context, const std::string& url) {
