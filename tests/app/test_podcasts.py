@@ -272,6 +272,39 @@ def test_a_login_is_sent_again_when_the_server_hangs_up_late_after_asking_for_it
     speech.wait("Podcast added")
 
 
+def long_feed(episodes, channel_description=""):
+    """A feed of the size that real ones have: every item carries a few kilobytes of show notes."""
+    notes = "<p>" + "In this episode we talk about many things. " * 60 + "</p>"
+    head = f"<description>{channel_description}</description>\n"
+    return feed(head, *(item(f"Episode {n}", f"{n}.mp3", f"{n}: {notes}") for n in range(episodes, 0, -1)))
+
+
+def test_a_zero_byte_is_text_like_any_other(player, web):
+    web.route(FEED, long_feed(60, "Stray \0 byte"))
+    dialog = open_podcasts(player, [("Notes", FEED)])
+    player.press("Home")
+    player.hear("Enter", "60 episodes")
+    assert dialog["IDC_PODCAST_EPISODES"].rows[59].startswith("Episode 1 (01 Jan 2024) - 1: In this episode")
+
+
+def test_a_large_feed_on_a_slow_line_loses_nothing(player, web, speech):
+    """Two minutes and a little more, each pause well within the time-out that a single read may take."""
+    body = long_feed(300).encode()
+    pieces = 260
+    size = -(-len(body) // pieces)
+
+    def slow(request):
+        request.begin(headers={"Content-Length": len(body), "Content-Type": "application/rss+xml"})
+        for start in range(0, len(body), size):
+            request.send(body[start:start + size])
+            request.stall(0.5)
+
+    web.route(FEED, slow)
+    open_podcasts(player, [("Slow", FEED)])
+    player.press("Home", "Enter")
+    speech.wait("300 episodes", timeout=200)
+
+
 def test_bad_feeds_end_in_a_report(player, web, speech):
     def cut(request):
         request.begin(headers={"Content-Length": 9999})
@@ -289,7 +322,7 @@ def test_bad_feeds_end_in_a_report(player, web, speech):
                       "<item> tags in XML: 0\r\nEpisodes extracted (had audio URL + title): 0\r\n\r\n"
                       "Response preview (first 400 chars):\r\n<html>\r\nGone</html>"),
         web.route(site + "empty", ""): r"status: 200\r\nBytes received: 0\r\n.*title\): 0$",
-        web.route(site + "cut", cut): r"Bytes received: 29\r\n<item> tags in XML: 1",
+        web.route(site + "cut", cut): r"Network error: 12030 - .+\r\nBytes received: 29\r\n<item> tags in XML: 0\r\n",
         web.route(site + "latin", "<item>é</item>".encode("latin-1")): "<item>\ufffd</item>$",
         web.route(site + "endless", endless): r":\r\nx{400}$",
         web.route(site + "loop", lambda request: request.redirect("loop")):

@@ -30,9 +30,9 @@ std::wstring HttpGetFeedWithLogin(const std::wstring& url, const std::wstring& u
         diagnostics->net_error = response.Error();
         diagnostics->error = FormatInternetError(response.Error());
         diagnostics->bytes_received = body.size();
-        diagnostics->preview = Utf8ToWide(std::string_view(body).substr(0, kPreviewBytes));
+        diagnostics->preview = Utf8ToWideWhole(std::string_view(body).substr(0, kPreviewBytes));
     }
-    return Utf8ToWide(body);
+    return response.IsComplete() ? Utf8ToWideWhole(body) : L"";
 }
 
 bool FetchPodcastFeed(const std::wstring& url, std::wstring& title, std::vector<PodcastEpisode>& episodes,

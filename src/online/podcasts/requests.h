@@ -8,7 +8,8 @@
 #include "online/podcasts/feed.h"
 #include "online/podcasts/json_answers.h"
 
-// The body as text, whatever the status and as far as it came; empty on any failure.
+// The whole body as text, whatever the status; empty on any failure. A body that was cut is a failure: the diagnostics
+// then tell what came of it.
 std::wstring HttpGetFeed(const std::wstring& url, FeedDiagnostics* diagnostics = nullptr);
 // The login serves this one request and is kept nowhere.
 std::wstring HttpGetFeedWithLogin(const std::wstring& url, const std::wstring& userName, const std::wstring& password,

@@ -12,9 +12,10 @@ namespace {
 constexpr int kMostPlaylistLevels = 3;
 constexpr wchar_t kOnlyStreamLabel[] = L"Stream";
 
+// Empty for what is no playlist: a URL that names the stream itself is then played as it stands.
 std::string FetchPlaylist(const std::wstring& url) {
     constexpr std::size_t kLargestPlaylist = 64 << 10;
-    return WideToUtf8(HttpGetText(url, nullptr, kLargestPlaylist));
+    return WideToUtf8(HttpGetText(url, nullptr, kLargestPlaylist, ZeroBytes::kMeanNoText));
 }
 
 std::vector<StreamOption> ListStreams(const StationSearchResult& station) {
