@@ -239,6 +239,17 @@ def test_favorites_are_imported_reordered_edited_and_exported(player, media, web
     assert sorted(favorites(player)) == sorted(stations)
 
 
+def test_an_import_counts_each_station_that_was_stored(player, media):
+    player.start().exit()
+    player.sql("CREATE TRIGGER refuse BEFORE INSERT ON radio_favorites WHEN NEW.url = 'http://b.example/'"
+               " BEGIN SELECT RAISE(ABORT, 'refused'); END")
+    dialog = player.start().open("Ctrl+R")
+    stations = media.write("three.m3u", "http://a.example/\nhttp://b.example/\nhttp://c.example/\n")
+    import_file(player, stations, "Imported 2 stations")
+    assert dialog["IDC_RADIO_FAVORITES"].rows == ["http://a.example/", "http://c.example/"]
+    assert favorites(player) == [("http://a.example/", "http://a.example/"), ("http://c.example/", "http://c.example/")]
+
+
 def test_the_playing_stream_becomes_a_favorite(player, media, web, sound):
     stream = web.route("http://a.example/live", media.tone("a.mp3", 660))
     player.start().hear("Ctrl+D", "No stream playing")
