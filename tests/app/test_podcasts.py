@@ -95,8 +95,7 @@ def test_a_podcast_is_found_previewed_subscribed_and_played_with_its_chapters(pl
     player.hear("Alt+U", "Select a podcast first")
     dialog["IDC_PODCAST_SEARCH_TEXT"].set_focus()
     player.type("thé & show")
-    player.hear("Enter", "Searching")
-    speech.wait("2 results")
+    player.hear("Enter", "Searching, 2 results")
     assert web.wait_for_request(search).url == search + "?term=th%C3%A9+%26+show&media=podcast&limit=25"
     assert dialog.focus.rows == ['The "Show" - Zoé', "Gone"]
     player.hear("Enter", "Playing")
@@ -126,6 +125,16 @@ def test_a_podcast_is_found_previewed_subscribed_and_played_with_its_chapters(pl
     sound.wait_for_tone(880)
 
 
+def test_a_search_is_heard_with_its_outcome_as_one_utterance(player, web):
+    hits = [{"collectionName": name, "feedUrl": f"https://feeds.example/{name}.xml"} for name in ("A", "B", "C")]
+    web.route("https://itunes.apple.com/search", {"resultCount": 3, "results": hits})
+    dialog = open_podcasts(player)
+    turn_page(player, dialog, "Right")
+    dialog["IDC_PODCAST_SEARCH_TEXT"].set_focus()
+    player.type("news")
+    assert player.hear("Enter") == "Searching, 3 results"
+
+
 def test_episodes_are_picked_by_keys_and_the_description_follows_the_caret(player, web, media, sound, speech):
     dialog = open_episodes(player, web, *(item(f"E{n}", f"{n}.wav", f"About {n}") for n in range(4)))
     episodes, description = dialog["IDC_PODCAST_EPISODES"], dialog["IDC_PODCAST_DESCRIPTION"]
@@ -148,13 +157,14 @@ def test_episodes_are_picked_by_keys_and_the_description_follows_the_caret(playe
     player.dismiss(lambda title: title != "Podcasts")
     speech.assert_silent()
 
-    # The wait is announced before it begins.
-    heard = threading.Event()
-    web.route(FEED, lambda request: heard.wait(30) and request.reply(feed(item("New", "new.mp3"))))
+    # The wait is announced with its outcome, as one utterance, since nothing speaks while the dialog waits.
+    answered = threading.Event()
+    web.route(FEED, lambda request: answered.wait(30) and request.reply(feed(item("New", "new.mp3"))))
     player.press("F5", wait=False)
-    speech.wait("Loading episodes")
-    heard.set()
-    speech.wait("1 episodes")
+    web.wait_for_request(FEED)
+    speech.assert_silent()
+    answered.set()
+    assert speech.wait() == "Loading episodes, 1 episodes"
     assert dialog.focus == episodes and episodes.rows == ["New (01 Jan 2024)"]
     wait_for(lambda: player.sql("SELECT last_updated > 0 FROM podcast_subscriptions"), [(1,)])
 

@@ -51,17 +51,15 @@ def test_a_directory_station_is_found_played_and_kept(player, media, web, sound,
     web.route("http://cdn.example:81/%C3%A9%20c", f"[playlist]\nFile1={stream}\n")
     web.route(f"{DIRECTORY}/countries", [{"name": "France", "stationcount": 9}, {"name": "Côte d'Ivoire"}])
 
-    def answer(request):
-        speech.wait("Searching")  # It is heard before the wait, not after it.
-        request.reply([directory_hit('Café "Jazz" 🎷', playlist, country="France", bitrate=128), directory_hit("B", stream)])
-
-    web.route(f"{DIRECTORY}/stations/search", answer)
+    hits = [directory_hit('Café "Jazz" 🎷', playlist, country="France", bitrate=128), directory_hit("B", stream)]
+    web.route(f"{DIRECTORY}/stations/search", hits)
     dialog = open_search(player.start())
     wait_for(lambda: dialog["IDC_RADIO_COUNTRY"].rows, ["(Any)", "France", "Côte d'Ivoire"])
     player.hear("Enter", "Enter a search term")
     player.hear("Alt+F", "Select a station first")
 
-    assert search(player, dialog, "Jazz & é", "Found 2 stations") == ['Café "Jazz" 🎷 (France) [128k]', "B"]
+    # The wait and its outcome are one utterance.
+    assert search(player, dialog, "Jazz & é", "Searching, Found 2 stations") == ['Café "Jazz" 🎷 (France) [128k]', "B"]
     assert web.requests[-1].url.endswith("search?limit=100&hidebroken=true&name=Jazz+%26+%C3%A9")
     player.press("Enter")
     sound.wait_for_tone(660)
