@@ -49,9 +49,11 @@ bool FetchPodcastFeed(const std::wstring& url, std::wstring& title, std::vector<
 
 bool SearchItunesPodcasts(const std::wstring& text, std::vector<PodcastSearchResult>& results) {
     results = ParsePodcastSearchResults(
-        HttpGetFeed(L"https://itunes.apple.com/search?term=" + UrlEncodeQuery(text) + L"&media=podcast&limit=25"));
+        HttpGetFeed(L"https://itunes.apple.com/search?term=" + UrlEncodeTerm(text) + L"&media=podcast&limit=25"));
     return !results.empty();
 }
+
+std::wstring UrlEncodeTerm(std::wstring_view text) { return UrlEncodeQuery(text); }
 
 bool FetchPodcastChapters(const std::wstring& url, std::vector<Chapter>& chapters) {
     chapters = ParsePodcastChapters(HttpGetFeed(url));

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "online/podcasts/feed.h"
@@ -21,6 +22,8 @@ bool FetchPodcastFeed(const std::wstring& url, std::wstring& title, std::vector<
                       const std::wstring& userName = {}, const std::wstring& password = {},
                       FeedDiagnostics* diagnostics = nullptr);
 bool SearchItunesPodcasts(const std::wstring& text, std::vector<PodcastSearchResult>& results);
+// The search text as a form sends it: the same rule as for every other query term.
+std::wstring UrlEncodeTerm(std::wstring_view text);
 bool FetchPodcastChapters(const std::wstring& url, std::vector<Chapter>& chapters);
 
 // WinINet's or the system's wording, without its full stop. Empty for 0 and for a code that neither knows.
