@@ -298,9 +298,9 @@ def test_a_zero_byte_is_text_like_any_other(player, web):
 
 
 def test_a_large_feed_on_a_slow_line_loses_nothing(player, web, speech):
-    """Two minutes and a little more, each pause well within the time-out that a single read may take."""
-    body = long_feed(300).encode()
-    pieces = 260
+    """Well over two minutes for some 3 MB, each pause well within the time-out that a single read may take."""
+    body = long_feed(1000).encode()
+    pieces = 300
     size = -(-len(body) // pieces)
 
     def slow(request):
@@ -312,7 +312,7 @@ def test_a_large_feed_on_a_slow_line_loses_nothing(player, web, speech):
     web.route(FEED, slow)
     open_podcasts(player, [("Slow", FEED)])
     player.press("Home", "Enter")
-    speech.wait("300 episodes", timeout=200)
+    speech.wait("1000 episodes", timeout=240)
 
 
 def test_bad_feeds_end_in_a_report(player, web, speech):
