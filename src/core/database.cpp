@@ -116,6 +116,8 @@ bool RunInTransaction(const std::function<bool()>& writes) {
     return false;
 }
 
+bool IsInTransaction() { return g_database && !sqlite3_get_autocommit(g_database); }
+
 void SaveFilePosition(const std::wstring& path, double position) {
     Execute("INSERT OR REPLACE INTO file_positions (path, position, last_updated) VALUES (?, ?, ?);", path, position,
             Now());

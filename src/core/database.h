@@ -11,6 +11,8 @@ bool OpenDatabase();
 void CloseDatabase();
 // Keeps all of the writes, with one wait for the disk, or none when `writes` returns false.
 bool RunInTransaction(const std::function<bool()>& writes);
+// False also when the database has ended a transaction by itself, as it may after a failed write.
+bool IsInTransaction();
 
 void SaveFilePosition(const std::wstring& path, double position);
 // 0 when none is stored.

@@ -6,7 +6,6 @@
 
 #include "core/controls.h"
 #include "core/main_window.h"
-#include "core/speech_queue.h"
 #include "core/text.h"
 #include "core/translation.h"
 
@@ -169,6 +168,6 @@ void ResizeWindow(HWND window, SIZE size) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-BlockingWork::BlockingWork() : previous_cursor_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) { DrainSpeechQueue(); }
+BlockingWork::BlockingWork() : previous_cursor_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
 
 BlockingWork::~BlockingWork() { SetCursor(previous_cursor_); }

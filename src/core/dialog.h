@@ -76,7 +76,8 @@ int ScaleForScreen(int pixels);
 // `size` is in pixels at 100 % scaling. The window keeps its place and its Z order.
 void ResizeWindow(HWND window, SIZE size);
 
-// Around work that blocks the UI thread: what has been queued is spoken first, and the cursor shows the wait.
+// Around work that blocks the UI thread: the cursor shows the wait. Only the message loop speaks, so what was queued
+// before the work is heard with its outcome, as one utterance.
 class BlockingWork {
 public:
     BlockingWork();

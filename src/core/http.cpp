@@ -16,7 +16,6 @@
 namespace {
 
 constexpr wchar_t kUserAgent[] = L"Lirabel/1.0";
-constexpr auto kLongestTextTransfer = std::chrono::minutes(2);
 constexpr int kMostRedirects = 20;
 constexpr std::size_t kLargestPiece = 256 << 10;
 
@@ -210,27 +209,40 @@ std::string_view HttpResponse::Read() {
         NoteFailure();
         return {};
     }
+    if (count == 0 && bytes_read_ < announced_length_.value_or(0)) {
+        error_ = ERROR_INTERNET_CONNECTION_ABORTED;
+        return {};
+    }
     ended_ = count == 0;
     bytes_read_ += count;
     return {piece_.data(), count};
 }
 
-bool HttpResponse::IsComplete() const { return ended_ && bytes_read_ >= announced_length_.value_or(0); }
+bool HttpResponse::IsComplete() const { return ended_ && error_ == 0 && bytes_read_ >= announced_length_.value_or(0); }
 
-std::string HttpResponse::ReadText(std::size_t maxBytes) {
-    const auto deadline = std::chrono::steady_clock::now() + kLongestTextTransfer;
+std::string HttpResponse::ReadText(std::size_t maxBytes, ZeroBytes zeroBytes) {
     std::string body;
-    while (body.size() < maxBytes && std::chrono::steady_clock::now() < deadline) {
+    for (;;) {
         // A read waits until its piece is full, so only a text that has proved long gets large pieces.
         piece_.resize(std::clamp(body.size() / 4, piece_.size(), kLargestPiece));
         const std::string_view piece = Read();
+        if (piece.empty()) return body;
+        if (piece.size() > maxBytes - body.size()) {
+            error_ = ERROR_FILE_TOO_LARGE;
+            return body;
+        }
         body += piece;
-        if (piece.empty() || piece.find('\0') != piece.npos) break;
+        if (zeroBytes == ZeroBytes::kMeanNoText && piece.find('\0') != piece.npos) {
+            error_ = ERROR_INVALID_DATA;
+            return body;
+        }
     }
-    return body;
 }
 
-std::wstring HttpGetText(const std::wstring& url, const wchar_t* extraHeaders, std::size_t maxBytes) {
+std::wstring HttpGetText(const std::wstring& url, const wchar_t* extraHeaders, std::size_t maxBytes,
+                         ZeroBytes zeroBytes) {
     const std::wstring headers = std::wstring(L"Accept: */*\r\n") + (extraHeaders ? extraHeaders : L"");
-    return Utf8ToWide(HttpResponse(url, {.headers = headers}).ReadText(maxBytes));
+    HttpResponse response(url, {.headers = headers});
+    const std::string body = response.ReadText(maxBytes, zeroBytes);
+    return response.IsComplete() ? Utf8ToWideWhole(body) : L"";
 }

@@ -10,7 +10,12 @@
 #include <string>
 #include <string_view>
 
+// A text answer larger than this is refused rather than held in memory; an endless stream would grow without end.
 constexpr std::size_t kLargestHttpText = 64 << 20;
+
+// Where an answer may as well be an endless audio stream, a zero byte can tell that it is no text at all, and the
+// reading fails at once instead of waiting for the limit. Elsewhere it is text like any other.
+enum class ZeroBytes { kAreText, kMeanNoText };
 
 struct HttpOptions {
     std::wstring headers = {};  // whole lines, each ending in CR LF
@@ -28,7 +33,8 @@ public:
     // 0 when no answer arrived. An error page is read like any other body.
     std::uint32_t Status() const { return status_; }
     bool IsSuccess() const { return status_ >= 200 && status_ < 300; }
-    // The WinINet or system code of the step that failed, be it the request or a read; 0 while none has.
+    // The WinINet or system code of the step that failed, be it the request or a read; 0 while none has. A body that
+    // ends before its announced length counts as a dropped connection.
     std::uint32_t Error() const { return error_; }
     std::optional<std::uint64_t> AnnouncedLength() const { return announced_length_; }
     std::uint64_t BytesRead() const { return bytes_read_; }
@@ -38,9 +44,10 @@ public:
     // Whether the body has been read to its end without a failure, and is as long as was announced.
     bool IsComplete() const;
 
-    // The body of an answer that should be text. Since the URL may as well name an endless audio stream, the reading
-    // also stops at a zero byte, at `maxBytes` and after two minutes; what has come by then is returned.
-    std::string ReadText(std::size_t maxBytes = kLargestHttpText);
+    // The body of an answer that should be text, read until a read fails or the body ends; each read may take the
+    // time-out. Whatever bytes it holds, it is whole only when IsComplete() says so afterwards: a body that was cut, or
+    // that grew past `maxBytes`, is what came so far, and Error() says why.
+    std::string ReadText(std::size_t maxBytes = kLargestHttpText, ZeroBytes zeroBytes = ZeroBytes::kAreText);
 
 private:
     struct Closer {
@@ -66,6 +73,7 @@ private:
     std::string piece_ = std::string(8192, '\0');
 };
 
-// The body as text, whatever the status; empty on any failure. `extraHeaders` holds whole lines, or is null.
+// The whole body as text, whatever the status; empty on any failure, a cut body included. `extraHeaders` holds whole
+// lines, or is null.
 std::wstring HttpGetText(const std::wstring& url, const wchar_t* extraHeaders = nullptr,
-                         std::size_t maxBytes = kLargestHttpText);
+                         std::size_t maxBytes = kLargestHttpText, ZeroBytes zeroBytes = ZeroBytes::kAreText);

@@ -130,6 +130,10 @@ std::wstring JsonFindSpacedString(std::wstring_view text, std::wstring_view key)
     return DecodeJsonString(JsonFindMember(text, key));
 }
 
+std::string ExtractJsonTagA(std::string_view json, std::string_view key) {
+    return WideToUtf8(JsonFindSpacedString(Utf8ToWide(json), Utf8ToWide(key)));
+}
+
 std::wstring_view CutJsonContainer(std::wstring_view text) {
     if (!text.starts_with(L'{') && !text.starts_with(L'[')) return {};
     return text.substr(0, MeasureContainer(text));

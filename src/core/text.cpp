@@ -78,12 +78,18 @@ void AppendCodePoint(std::wstring& text, char32_t codePoint) {
     text += static_cast<wchar_t>(0xDC00 + (codePoint & 0x3FF));
 }
 
-std::wstring Utf8ToWide(std::string_view text) {
+namespace {
+
+std::wstring DecodeUtf8(std::string_view text, bool toTheEnd) {
     std::wstring wide;
     wide.reserve(text.size());
-    while (!text.empty() && text.front() != '\0') {
+    while (!text.empty()) {
         const auto asciiEnd = std::ranges::find_if(text, [](unsigned char byte) { return byte == 0 || byte > 0x7F; });
-        if (asciiEnd == text.begin()) {
+        if (asciiEnd == text.begin() && text.front() == '\0') {
+            if (!toTheEnd) break;
+            wide += kReplacementCharacter;
+            text.remove_prefix(1);
+        } else if (asciiEnd == text.begin()) {
             AppendCodePoint(wide, TakeUtf8Sequence(text).value_or(kReplacementCharacter));
         } else {
             wide.resize(wide.size() + (asciiEnd - text.begin()));
@@ -93,6 +99,12 @@ std::wstring Utf8ToWide(std::string_view text) {
     }
     return wide;
 }
+
+}  // namespace
+
+std::wstring Utf8ToWide(std::string_view text) { return DecodeUtf8(text, false); }
+
+std::wstring Utf8ToWideWhole(std::string_view text) { return DecodeUtf8(text, true); }
 
 std::string WideToUtf8(std::wstring_view text) {
     std::string narrow;

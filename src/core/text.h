@@ -9,6 +9,9 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // A zero character ends the text, and what is not valid becomes the replacement character.
 std::wstring Utf8ToWide(std::string_view text);
+// For text that came from outside, such as a web answer: it is read to its end, and a zero byte becomes the
+// replacement character as any other byte that is no text does.
+std::wstring Utf8ToWideWhole(std::string_view text);
 std::string WideToUtf8(std::wstring_view text);
 bool IsValidUtf8(std::string_view text);
 // Appends one code point, as a surrogate pair where it needs one.

@@ -95,8 +95,7 @@ def test_a_podcast_is_found_previewed_subscribed_and_played_with_its_chapters(pl
     player.hear("Alt+U", "Select a podcast first")
     dialog["IDC_PODCAST_SEARCH_TEXT"].set_focus()
     player.type("thé & show")
-    player.hear("Enter", "Searching")
-    speech.wait("2 results")
+    player.hear("Enter", "Searching, 2 results")
     assert web.wait_for_request(search).url == search + "?term=th%C3%A9+%26+show&media=podcast&limit=25"
     assert dialog.focus.rows == ['The "Show" - Zoé', "Gone"]
     player.hear("Enter", "Playing")
@@ -126,6 +125,16 @@ def test_a_podcast_is_found_previewed_subscribed_and_played_with_its_chapters(pl
     sound.wait_for_tone(880)
 
 
+def test_a_search_is_heard_with_its_outcome_as_one_utterance(player, web):
+    hits = [{"collectionName": name, "feedUrl": f"https://feeds.example/{name}.xml"} for name in ("A", "B", "C")]
+    web.route("https://itunes.apple.com/search", {"resultCount": 3, "results": hits})
+    dialog = open_podcasts(player)
+    turn_page(player, dialog, "Right")
+    dialog["IDC_PODCAST_SEARCH_TEXT"].set_focus()
+    player.type("news")
+    assert player.hear("Enter") == "Searching, 3 results"
+
+
 def test_episodes_are_picked_by_keys_and_the_description_follows_the_caret(player, web, media, sound, speech):
     dialog = open_episodes(player, web, *(item(f"E{n}", f"{n}.wav", f"About {n}") for n in range(4)))
     episodes, description = dialog["IDC_PODCAST_EPISODES"], dialog["IDC_PODCAST_DESCRIPTION"]
@@ -148,13 +157,14 @@ def test_episodes_are_picked_by_keys_and_the_description_follows_the_caret(playe
     player.dismiss(lambda title: title != "Podcasts")
     speech.assert_silent()
 
-    # The wait is announced before it begins.
-    heard = threading.Event()
-    web.route(FEED, lambda request: heard.wait(30) and request.reply(feed(item("New", "new.mp3"))))
+    # The wait is announced with its outcome, as one utterance, since nothing speaks while the dialog waits.
+    answered = threading.Event()
+    web.route(FEED, lambda request: answered.wait(30) and request.reply(feed(item("New", "new.mp3"))))
     player.press("F5", wait=False)
-    speech.wait("Loading episodes")
-    heard.set()
-    speech.wait("1 episodes")
+    web.wait_for_request(FEED)
+    speech.assert_silent()
+    answered.set()
+    assert speech.wait() == "Loading episodes, 1 episodes"
     assert dialog.focus == episodes and episodes.rows == ["New (01 Jan 2024)"]
     wait_for(lambda: player.sql("SELECT last_updated > 0 FROM podcast_subscriptions"), [(1,)])
 
@@ -272,6 +282,39 @@ def test_a_login_is_sent_again_when_the_server_hangs_up_late_after_asking_for_it
     speech.wait("Podcast added")
 
 
+def long_feed(episodes, channel_description=""):
+    """A feed of the size that real ones have: every item carries a few kilobytes of show notes."""
+    notes = "<p>" + "In this episode we talk about many things. " * 60 + "</p>"
+    head = f"<description>{channel_description}</description>\n"
+    return feed(head, *(item(f"Episode {n}", f"{n}.mp3", f"{n}: {notes}") for n in range(episodes, 0, -1)))
+
+
+def test_a_zero_byte_is_text_like_any_other(player, web):
+    web.route(FEED, long_feed(60, "Stray \0 byte"))
+    dialog = open_podcasts(player, [("Notes", FEED)])
+    player.press("Home")
+    player.hear("Enter", "60 episodes")
+    assert dialog["IDC_PODCAST_EPISODES"].rows[59].startswith("Episode 1 (01 Jan 2024) - 1: In this episode")
+
+
+def test_a_large_feed_on_a_slow_line_loses_nothing(player, web, speech):
+    """Well over two minutes for some 3 MB, each pause well within the time-out that a single read may take."""
+    body = long_feed(1000).encode()
+    pieces = 300
+    size = -(-len(body) // pieces)
+
+    def slow(request):
+        request.begin(headers={"Content-Length": len(body), "Content-Type": "application/rss+xml"})
+        for start in range(0, len(body), size):
+            request.send(body[start:start + size])
+            request.stall(0.5)
+
+    web.route(FEED, slow)
+    open_podcasts(player, [("Slow", FEED)])
+    player.press("Home", "Enter")
+    speech.wait("1000 episodes", timeout=240)
+
+
 def test_bad_feeds_end_in_a_report(player, web, speech):
     def cut(request):
         request.begin(headers={"Content-Length": 9999})
@@ -289,7 +332,7 @@ def test_bad_feeds_end_in_a_report(player, web, speech):
                       "<item> tags in XML: 0\r\nEpisodes extracted (had audio URL + title): 0\r\n\r\n"
                       "Response preview (first 400 chars):\r\n<html>\r\nGone</html>"),
         web.route(site + "empty", ""): r"status: 200\r\nBytes received: 0\r\n.*title\): 0$",
-        web.route(site + "cut", cut): r"Bytes received: 29\r\n<item> tags in XML: 1",
+        web.route(site + "cut", cut): r"Network error: 12030 - .+\r\nBytes received: 29\r\n<item> tags in XML: 0\r\n",
         web.route(site + "latin", "<item>é</item>".encode("latin-1")): "<item>\ufffd</item>$",
         web.route(site + "endless", endless): r":\r\nx{400}$",
         web.route(site + "loop", lambda request: request.redirect("loop")):

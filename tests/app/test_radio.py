@@ -52,17 +52,15 @@ def test_a_directory_station_is_found_played_and_kept(player, media, web, sound,
     web.route("http://cdn.example:81/%C3%A9%20c", f"[playlist]\nFile1={stream}\n")
     web.route(f"{DIRECTORY}/countries", [{"name": "France", "stationcount": 9}, {"name": "Côte d'Ivoire"}])
 
-    def answer(request):
-        speech.wait("Searching")  # It is heard before the wait, not after it.
-        request.reply([directory_hit('Café "Jazz" 🎷', playlist, country="France", bitrate=128), directory_hit("B", stream)])
-
-    web.route(f"{DIRECTORY}/stations/search", answer)
+    hits = [directory_hit('Café "Jazz" 🎷', playlist, country="France", bitrate=128), directory_hit("B", stream)]
+    web.route(f"{DIRECTORY}/stations/search", hits)
     dialog = open_search(player.start())
     wait_for(lambda: dialog["IDC_RADIO_COUNTRY"].rows, ["(Any)", "France", "Côte d'Ivoire"])
     player.hear("Enter", "Enter a search term")
     player.hear("Alt+F", "Select a station first")
 
-    assert search(player, dialog, "Jazz & é", "Found 2 stations") == ['Café "Jazz" 🎷 (France) [128k]', "B"]
+    # The wait and its outcome are one utterance.
+    assert search(player, dialog, "Jazz & é", "Searching, Found 2 stations") == ['Café "Jazz" 🎷 (France) [128k]', "B"]
     assert web.requests[-1].url.endswith("search?limit=100&hidebroken=true&name=Jazz+%26+%C3%A9")
     player.press("Enter")
     sound.wait_for_tone(660)
@@ -238,6 +236,17 @@ def test_favorites_are_imported_reordered_edited_and_exported(player, media, web
         assert rows.selection == selection
     import_file(player, exported, "Imported 3 stations")
     assert sorted(favorites(player)) == sorted(stations)
+
+
+def test_an_import_counts_each_station_that_was_stored(player, media):
+    player.start().exit()
+    player.sql("CREATE TRIGGER refuse BEFORE INSERT ON radio_favorites WHEN NEW.url = 'http://b.example/'"
+               " BEGIN SELECT RAISE(ABORT, 'refused'); END")
+    dialog = player.start().open("Ctrl+R")
+    stations = media.write("three.m3u", "http://a.example/\nhttp://b.example/\nhttp://c.example/\n")
+    import_file(player, stations, "Imported 2 stations")
+    assert dialog["IDC_RADIO_FAVORITES"].rows == ["http://a.example/", "http://c.example/"]
+    assert favorites(player) == [("http://a.example/", "http://a.example/"), ("http://c.example/", "http://c.example/")]
 
 
 def test_the_playing_stream_becomes_a_favorite(player, media, web, sound):

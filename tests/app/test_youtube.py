@@ -64,9 +64,10 @@ def test_searches_and_links(player, ytdlp, speech):
     release = ytdlp.hold("ytsearch")
     player.type('a & "b" --exec é\\')
     player.press("Enter", wait=False)
-    speech.wait("Searching")
+    ytdlp.wait_for_run("ytsearch")
+    speech.assert_silent()
     release()
-    speech.wait("2 results")
+    assert speech.wait() == "Searching, 2 results"
     assert ytdlp.runs == [["--flat-playlist", "--dump-json", "ytsearch50:a  b --exec é\\"]]
     assert results.rows == ['Été "à" Paris 🎵 - A channel [3:05]', "Bare"] and not more.enabled
 
@@ -172,8 +173,7 @@ def test_downloads(player, ytdlp, media, stage):
                          (0, "Downloaded: AC DC  live.m4a"), (1, "Downloaded: ac dc  LIVE (2).m4a"),
                          (2, "Downloaded: _nul.m4a"), (3, "Download failed"), (4, "Download failed")]:
         results.select(row)
-        assert player.hear("Alt+D") == "Downloading"
-        assert player.speech.wait() == outcome
+        assert player.hear("Alt+D") == f"Downloading, {outcome}"
     assert {path.name: path.read_text() for path in folder.iterdir()} == {
         "AC DC  live.m4a": "the first", "ac dc  LIVE (2).m4a": "the second", "_nul.m4a": "the first"}
     assert not ytdlp.runs_with("../e")

@@ -138,7 +138,7 @@ def test_without_the_video_library_it_downloads_first(player, ytdlp, song, speec
     play(player.start(), "song", "Playing")
     sound.wait_for_tone(CACHED)
     play(player, "gone", "Failed to play this video")
-    assert speech.said == ["Downloading audio", "Playing", "Downloading audio", "Failed to play this video"]
+    assert speech.said == ["Downloading audio, Playing", "Downloading audio, Failed to play this video"]
 
 
 def test_video_mode_shows_the_picture_and_leaves_the_cache_alone(player, ytdlp, song, cache, sound):

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/json_scan.h"
 #include "youtube/updates/release_answers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -10,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const UpdateInfo update = ReadNewestRelease(text, running);
     if (update.update_available && update.zip_url.empty() && update.installer_url.empty()) std::abort();
     FormatUpdateQuestion(update, running);
-    ExtractJsonStringA(text, "tag_name");
+    ExtractJsonTagA(text, "tag_name");
     FindListedSha256(text, "yt-dlp.exe");
     return 0;
 }

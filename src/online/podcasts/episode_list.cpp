@@ -79,10 +79,10 @@ void PostEpisodePreview(HWND dialog) {
 void ShowEpisodeDescription(HWND dialog, int index) {
     SetControlText(dialog, IDC_PODCAST_DESCRIPTION,
                    IsEpisode(index) ? HtmlToPlainText(g_podcastEpisodes[index].description) : L"");
-    RewindEpisodeDescription(dialog);
+    EpisodeDescriptionEditProc(dialog);
 }
 
-void RewindEpisodeDescription(HWND dialog) {
+void EpisodeDescriptionEditProc(HWND dialog) {
     SendDlgItemMessageW(dialog, IDC_PODCAST_DESCRIPTION, EM_SETSEL, 0, 0);
     SendDlgItemMessageW(dialog, IDC_PODCAST_DESCRIPTION, EM_SCROLLCARET, 0, 0);
 }

@@ -19,8 +19,9 @@ std::vector<PodcastEpisode> GetSelectedEpisodes(HWND dialog);
 // Asks for the description of the row with the caret, unless it is the one asked for last.
 void PostEpisodePreview(HWND dialog);
 void ShowEpisodeDescription(HWND dialog, int index);
-// Puts the caret at its start with nothing selected, which is where a screen reader begins to read.
-void RewindEpisodeDescription(HWND dialog);
+// The description box's own behaviour, each time it gets the focus or new text: the caret at its start with nothing
+// selected, which is where a screen reader begins to read.
+void EpisodeDescriptionEditProc(HWND dialog);
 
 // With the chapters of the first of them.
 void PlaySelectedEpisodes(HWND dialog);

@@ -57,7 +57,7 @@ constexpr DialogCommand kCommands[] = {
     {IDC_PODCAST_EPISODES, kEnter, PlaySelectedEpisodes},
     {IDC_PODCAST_EPISODES, LBN_DBLCLK, PlayCaretEpisode},
     {IDC_PODCAST_EPISODES, LBN_SELCHANGE, PostEpisodePreview},
-    {IDC_PODCAST_DESCRIPTION, EN_SETFOCUS, RewindEpisodeDescription},
+    {IDC_PODCAST_DESCRIPTION, EN_SETFOCUS, EpisodeDescriptionEditProc},
     {IDC_PODCAST_DOWNLOAD, BN_CLICKED, DownloadSelectedEpisodes},
     {IDC_PODCAST_DOWNLOAD_ALL, BN_CLICKED, DownloadAllEpisodes},
     {IDC_PODCAST_EXPORT, BN_CLICKED, ExportOpmlSubscriptions},

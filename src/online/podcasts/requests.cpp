@@ -30,9 +30,9 @@ std::wstring HttpGetFeedWithLogin(const std::wstring& url, const std::wstring& u
         diagnostics->net_error = response.Error();
         diagnostics->error = FormatInternetError(response.Error());
         diagnostics->bytes_received = body.size();
-        diagnostics->preview = Utf8ToWide(std::string_view(body).substr(0, kPreviewBytes));
+        diagnostics->preview = Utf8ToWideWhole(std::string_view(body).substr(0, kPreviewBytes));
     }
-    return Utf8ToWide(body);
+    return response.IsComplete() ? Utf8ToWideWhole(body) : L"";
 }
 
 bool FetchPodcastFeed(const std::wstring& url, std::wstring& title, std::vector<PodcastEpisode>& episodes,
@@ -49,9 +49,11 @@ bool FetchPodcastFeed(const std::wstring& url, std::wstring& title, std::vector<
 
 bool SearchItunesPodcasts(const std::wstring& text, std::vector<PodcastSearchResult>& results) {
     results = ParsePodcastSearchResults(
-        HttpGetFeed(L"https://itunes.apple.com/search?term=" + UrlEncodeQuery(text) + L"&media=podcast&limit=25"));
+        HttpGetFeed(L"https://itunes.apple.com/search?term=" + UrlEncodeTerm(text) + L"&media=podcast&limit=25"));
     return !results.empty();
 }
+
+std::wstring UrlEncodeTerm(std::wstring_view text) { return UrlEncodeQuery(text); }
 
 bool FetchPodcastChapters(const std::wstring& url, std::vector<Chapter>& chapters) {
     chapters = ParsePodcastChapters(HttpGetFeed(url));

@@ -3,12 +3,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "online/podcasts/feed.h"
 #include "online/podcasts/json_answers.h"
 
-// The body as text, whatever the status and as far as it came; empty on any failure.
+// The whole body as text, whatever the status; empty on any failure. A body that was cut is a failure: the diagnostics
+// then tell what came of it.
 std::wstring HttpGetFeed(const std::wstring& url, FeedDiagnostics* diagnostics = nullptr);
 // The login serves this one request and is kept nowhere.
 std::wstring HttpGetFeedWithLogin(const std::wstring& url, const std::wstring& userName, const std::wstring& password,
@@ -20,6 +22,8 @@ bool FetchPodcastFeed(const std::wstring& url, std::wstring& title, std::vector<
                       const std::wstring& userName = {}, const std::wstring& password = {},
                       FeedDiagnostics* diagnostics = nullptr);
 bool SearchItunesPodcasts(const std::wstring& text, std::vector<PodcastSearchResult>& results);
+// The search text as a form sends it: the same rule as for every other query term.
+std::wstring UrlEncodeTerm(std::wstring_view text);
 bool FetchPodcastChapters(const std::wstring& url, std::vector<Chapter>& chapters);
 
 // WinINet's or the system's wording, without its full stop. Empty for 0 and for a code that neither knows.

@@ -1,7 +1,5 @@
 #include "online/radio/favorites_page.h"
 
-#include <algorithm>
-
 #include "core/clipboard.h"
 #include "core/controls.h"
 #include "core/database.h"
@@ -107,12 +105,19 @@ void ImportFavorites(HWND dialog) {
                                                  {L"All Files (*.*)", L"*.*"}}});
     if (path.empty()) return;
     const BlockingWork wait;
-    const std::vector<StreamOption> stations = ReadStationFile(path);
-    const auto store = [](const StreamOption& station) { return AddRadioFavorite(station.label, station.url) >= 0; };
-    const bool stored = RunInTransaction([&] { return std::ranges::all_of(stations, store); });
-    if (stations.empty() || !stored) return SpeakTranslated("No stations found to import");
+    std::size_t imported = 0;
+    // In one transaction for speed, but a row that fails is only left out. Should the database end the transaction by
+    // itself, it has taken the rows before with it, and no row after may be stored outside it.
+    const bool kept = RunInTransaction([&] {
+        for (const StreamOption& station : ReadStationFile(path)) {
+            if (!IsInTransaction()) return false;
+            imported += AddRadioFavorite(station.label, station.url) >= 0;
+        }
+        return true;
+    });
+    if (!kept || imported == 0) return SpeakTranslated("No stations found to import");
     LoadFavoritesList(dialog);
-    SpeakCounts("Imported %d stations", stations.size());
+    SpeakCounts("Imported %d stations", imported);
 }
 
 void ExportFavorites(HWND dialog) {

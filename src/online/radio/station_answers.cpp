@@ -1,6 +1,7 @@
 #include "online/radio/station_answers.h"
 
 #include <algorithm>
+#include <span>
 
 #include "core/json_scan.h"
 #include "core/text.h"
@@ -9,10 +10,12 @@ namespace {
 
 constexpr auto kNone = std::wstring_view::npos;
 
-constexpr struct {
+struct IHeartStreamKind {
     const wchar_t* key;
     const wchar_t* label;
-} kIHeartStreamKinds[] = {
+};
+
+constexpr IHeartStreamKind kIHeartStreamKinds[] = {
     {L"shoutcast_stream", L"Shoutcast"},
     {L"secure_shoutcast_stream", L"Shoutcast (Secure)"},
     {L"pls_stream", L"PLS"},
@@ -128,15 +131,30 @@ std::vector<StationSearchResult> ReadIHeartStations(std::wstring_view answer) {
     return stations;
 }
 
-std::vector<StreamOption> ReadIHeartStreams(std::wstring_view answer) {
+namespace {
+
+std::vector<StreamOption> ReadIHeartStreams(std::wstring_view answer, std::span<const IHeartStreamKind> kinds) {
     const auto start = answer.find(L"\"streams\"");
     if (start == kNone) return {};
     std::vector<StreamOption> streams;
-    for (const auto& [key, label] : kIHeartStreamKinds) {
+    for (const auto& [key, label] : kinds) {
         const std::wstring url = JsonFindString(answer.substr(start), key);
         if (!url.empty() && std::ranges::count(streams, url, &StreamOption::url) == 0) streams.push_back({url, label});
     }
     return streams;
+}
+
+}  // namespace
+
+std::vector<StreamOption> ReadIHeartStreams(std::wstring_view answer) {
+    return ReadIHeartStreams(answer, kIHeartStreamKinds);
+}
+
+std::wstring ReadIHeartStreamUrl(std::wstring_view answer) {
+    constexpr std::size_t kKindsOfOnePick = 4;
+    const std::vector<StreamOption> streams =
+        ReadIHeartStreams(answer, std::span(kIHeartStreamKinds).first(kKindsOfOnePick));
+    return streams.empty() ? L"" : streams.front().url;
 }
 
 std::wstring DescribeStation(const StationSearchResult& station) {

@@ -13,9 +13,9 @@
 
 namespace {
 
+// What tells the adding form from the editing one.
 struct StationForm {
     const char* caption;
-    RadioFavorite& station;
     bool (*accept)(HWND dialog, RadioFavorite& station);  // false keeps the dialog open
 };
 
@@ -36,24 +36,32 @@ bool TakeEditedStation(HWND dialog, RadioFavorite& station) {
     return true;
 }
 
-INT_PTR CALLBACK StationDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto* form = GetDialogState<StationForm>(dialog, message, lParam);
+constexpr StationForm kAddForm{"Add Radio Station", StoreNewStation};
+constexpr StationForm kEditForm{"Edit Station", TakeEditedStation};
+
+// The state of both forms is the favourite that they fill.
+INT_PTR HandleStationForm(const StationForm& form, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* station = GetDialogState<RadioFavorite>(dialog, message, lParam);
     if (message == WM_INITDIALOG) {
         TranslateDialog(dialog);
-        SetWindowTextW(dialog, Translate(form->caption));
-        SetControlText(dialog, IDC_STATION_NAME, form->station.name);
-        SetControlText(dialog, IDC_STATION_URL, form->station.url);
+        SetWindowTextW(dialog, Translate(form.caption));
+        SetControlText(dialog, IDC_STATION_NAME, station->name);
+        SetControlText(dialog, IDC_STATION_URL, station->url);
         FocusControl(dialog, IDC_STATION_NAME);
     } else if (message == WM_COMMAND) {
         const int id = LOWORD(wParam);
-        if (id == IDCANCEL || (id == IDOK && form->accept(dialog, form->station))) EndDialog(dialog, id);
+        if (id == IDCANCEL || (id == IDOK && form.accept(dialog, *station))) EndDialog(dialog, id);
         return TRUE;
     }
     return FALSE;
 }
 
-bool RunStationDialog(HWND owner, StationForm form) {
-    return RunModalDialog(IDD_STATION, owner, StationDialogProc, &form) == IDOK;
+INT_PTR CALLBACK AddStationDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return HandleStationForm(kAddForm, dialog, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK EditStationDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return HandleStationForm(kEditForm, dialog, message, wParam, lParam);
 }
 
 }  // namespace
@@ -61,11 +69,11 @@ bool RunStationDialog(HWND owner, StationForm form) {
 bool RunAddStationDialog(HWND owner, const std::wstring& url) {
     RadioFavorite station{};
     station.url = url;
-    return RunStationDialog(owner, {"Add Radio Station", station, StoreNewStation});
+    return RunModalDialog(IDD_STATION, owner, AddStationDialogProc, &station) == IDOK;
 }
 
 bool RunEditStationDialog(HWND owner, RadioFavorite& station) {
-    return RunStationDialog(owner, {"Edit Station", station, TakeEditedStation});
+    return RunModalDialog(IDD_STATION, owner, EditStationDialogProc, &station) == IDOK;
 }
 
 void AddPlayingStreamToFavorites() {

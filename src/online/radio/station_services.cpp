@@ -14,6 +14,10 @@ std::wstring AskIHeart(const std::wstring& path) {
     return HttpGetText(L"https://api.iheart.com" + path, L"Accept: application/json\r\n");
 }
 
+std::wstring AskIHeartAboutStation(const std::wstring& stationId) {
+    return AskIHeart(L"/api/v2/content/liveStations/" + PercentEncodeQuery(stationId));
+}
+
 }  // namespace
 
 std::vector<StationSearchResult> SearchRadioBrowserStations(const std::wstring& term, const std::wstring& country) {
@@ -43,5 +47,9 @@ std::vector<std::wstring> FetchRadioBrowserCountries() {
 }
 
 std::vector<StreamOption> GetIHeartStreamOptions(const std::wstring& stationId) {
-    return ReadIHeartStreams(AskIHeart(L"/api/v2/content/liveStations/" + PercentEncodeQuery(stationId)));
+    return ReadIHeartStreams(AskIHeartAboutStation(stationId));
+}
+
+std::wstring GetIHeartStreamUrl(const std::wstring& stationId) {
+    return ReadIHeartStreamUrl(AskIHeartAboutStation(stationId));
 }

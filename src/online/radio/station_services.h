@@ -14,3 +14,5 @@ std::vector<StationSearchResult> SearchIHeartStations(const std::wstring& term);
 // Those with the most stations first.
 std::vector<std::wstring> FetchRadioBrowserCountries();
 std::vector<StreamOption> GetIHeartStreamOptions(const std::wstring& stationId);
+// Empty when the station has none of the kinds that a single pick takes.
+std::wstring GetIHeartStreamUrl(const std::wstring& stationId);

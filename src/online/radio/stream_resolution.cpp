@@ -12,15 +12,17 @@ namespace {
 constexpr int kMostPlaylistLevels = 3;
 constexpr wchar_t kOnlyStreamLabel[] = L"Stream";
 
+// Empty for what is no playlist: a URL that names the stream itself is then played as it stands.
 std::string FetchPlaylist(const std::wstring& url) {
     constexpr std::size_t kLargestPlaylist = 64 << 10;
-    return WideToUtf8(HttpGetText(url, nullptr, kLargestPlaylist));
+    return WideToUtf8(HttpGetText(url, nullptr, kLargestPlaylist, ZeroBytes::kMeanNoText));
 }
 
-std::vector<StreamOption> ListStreams(const StationSearchResult& station) {
-    if (station.source == StationSource::kTuneIn) return FetchPlaylistEntries(station.url);
-    if (station.source == StationSource::kIHeart) return GetIHeartStreamOptions(station.station_id);
-    return {{station.url, kOnlyStreamLabel}};
+// A playlist is followed to its stream. One that cannot be followed stays as it is, for the player to try.
+std::wstring FollowPlaylist(std::wstring url) {
+    if (!IsPlaylistUrl(url)) return url;
+    std::wstring stream = ResolvePlaylistUrl(url);
+    return stream.empty() ? url : stream;
 }
 
 }  // namespace
@@ -54,13 +56,25 @@ std::vector<StreamOption> FetchPlaylistEntries(const std::wstring& url) {
     return streams;
 }
 
-std::vector<StreamOption> GetStationStreamOptions(const StationSearchResult& station) {
-    std::vector<StreamOption> options = ListStreams(station);
-    for (StreamOption& option : options) {
-        if (!IsPlaylistUrl(option.url)) continue;
-        if (std::wstring stream = ResolvePlaylistUrl(option.url); !stream.empty()) option.url = std::move(stream);
-    }
+std::wstring ResolveStationStreamUrl(const StationSearchResult& station) {
+    std::wstring url = station.source == StationSource::kTuneIn   ? ResolvePlaylistUrl(station.url)
+                       : station.source == StationSource::kIHeart ? GetIHeartStreamUrl(station.station_id)
+                                                                  : station.url;
+    url = FollowPlaylist(std::move(url));
     // The player takes anything else for a path, and a stranger must not send it to a file or a network share.
+    return IsStreamUrl(url) ? url : L"";
+}
+
+std::vector<StreamOption> GetStationStreamOptions(const StationSearchResult& station) {
+    if (station.source == StationSource::kRadioBrowser) {
+        std::wstring url = ResolveStationStreamUrl(station);
+        if (url.empty()) return {};
+        return {{std::move(url), kOnlyStreamLabel}};
+    }
+    std::vector<StreamOption> options = station.source == StationSource::kTuneIn
+                                            ? FetchPlaylistEntries(station.url)
+                                            : GetIHeartStreamOptions(station.station_id);
+    for (StreamOption& option : options) option.url = FollowPlaylist(std::move(option.url));
     std::erase_if(options, [](const StreamOption& option) { return !IsStreamUrl(option.url); });
     return options;
 }

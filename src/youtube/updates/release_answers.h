@@ -22,9 +22,6 @@ struct UpdateInfo {
     bool automatic = false;
 };
 
-// The key's string value, decoded, with any white space around the colon; empty when it has none.
-std::string ExtractJsonStringA(std::string_view json, std::string_view key);
-
 // Judges the first release of a list, which is the newest.
 UpdateInfo ReadNewestRelease(std::string_view releaseList, const BuildIdentity& running);
 std::string FormatUpdateQuestion(const UpdateInfo& update, const BuildIdentity& running);

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "core/ini.h"
+#include "core/json_scan.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "core/url.h"
@@ -36,7 +37,7 @@ bool DownloadYtdlpExecutable(const std::wstring& tag, const std::wstring& target
 void YtdlpSelfUpdateThreadProc() {
     std::this_thread::sleep_for(kStartupDelay);
     // The release service answers with indented JSON, a blank after each colon.
-    const std::wstring tag = Utf8ToWide(ExtractJsonStringA(HttpGetYtdlpRelease(), "tag_name"));
+    const std::wstring tag = Utf8ToWide(ExtractJsonTagA(HttpGetYtdlpRelease(), "tag_name"));
     if (tag.empty()) return;
 
     const std::wstring target = GetSelfUpdatedYtdlpPath();

@@ -10,6 +10,7 @@ TEST(Text, ConvertsBetweenUtf8AndUtf16) {
     EXPECT_EQ(Utf8ToWide("aé€🎵"), L"aé€🎵");
     EXPECT_EQ(WideToUtf8(L"aé€🎵"), "aé€🎵");
     EXPECT_EQ(Utf8ToWide({"a\0b", 3}), L"a");
+    EXPECT_EQ(Utf8ToWideWhole({"a\0b\xE9\0", 5}), L"a\uFFFDb\uFFFD\uFFFD");
     EXPECT_EQ(WideToUtf8(std::wstring(1, 0xD83C) + L"a"), "\uFFFDa");
 
     // Latin-1, cut short, overlong, a surrogate, beyond the last code point.

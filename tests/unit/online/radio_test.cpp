@@ -47,9 +47,13 @@ TEST(StationAnswers, IHeartHasThreeShapesOfAnswer) {
     };
     for (const auto& [answer, expected] : cases) EXPECT_EQ(Summarize(ReadIHeartStations(answer)), expected) << answer;
 
-    EXPECT_EQ(ReadIHeartStreams(LR"({"pls_stream":"early","streams":{"secure_hls_stream":"h","hls_stream":"h",
-                                     "secure_shoutcast_stream":"s","flv_stream":""}})"),
-              (Options{{L"s", L"Shoutcast (Secure)"}, {L"h", L"HLS"}}));
+    const wchar_t* streams =
+        LR"({"pls_stream":"early","streams":{"secure_hls_stream":"h","hls_stream":"h",
+                                  "secure_shoutcast_stream":"s","flv_stream":""}})";
+    EXPECT_EQ(ReadIHeartStreams(streams), (Options{{L"s", L"Shoutcast (Secure)"}, {L"h", L"HLS"}}));
+    // A single pick takes only the kinds that play best.
+    EXPECT_EQ(ReadIHeartStreamUrl(streams), L"s");
+    EXPECT_EQ(ReadIHeartStreamUrl(LR"({"streams":{"stw_stream":"w","flv_stream":"f","hls_stream":""}})"), L"");
 }
 
 TEST(StreamPlaylist, IsKnownByTheEndOfItsPath) {
