@@ -188,8 +188,7 @@ def test_a_name_is_held_for_a_video_only_while_its_file_is_there(player, ytdlp, 
 
     def download(row, outcome):
         results.select(row)
-        player.hear("Alt+D", "Downloading")
-        assert player.speech.wait() == outcome
+        assert player.hear("Alt+D") == f"Downloading, {outcome}"
 
     # A download that failed leaves the name to the user's own file.
     download(0, "Download failed")
