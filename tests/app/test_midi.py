@@ -198,3 +198,24 @@ def test_an_exported_instrument_sounds_like_its_preset(stage, media, exported, k
     assert max(cents) < 5
     assert max(onsets) < 0.01
     assert max(contours) < 3
+
+
+def test_samples_of_each_format_play_at_their_rates(stage, media):
+    # Each sample sounds at 440 Hz on its key, whatever its rate; the stereo one a fifth higher too. The fifth key has
+    # lost its sample.
+    formats = [("a.wav", 44100, 1), ("b.flac", 48000, 2), ("c.ogg", 22050, 1), ("d.aiff", 32000, 1)]
+    regions = []
+    for key, (name, rate, channels) in enumerate(formats, 60):
+        media.tone(f"samples/{name}", hertz=440, seconds=0.8, rate=rate, channels=channels)
+        regions.append(f"<region> sample=samples\\{name} key={key} loop_mode=one_shot")
+    regions.append("<region> sample=samples/b.flac lokey=68 hikey=72 pitch_keycenter=61 loop_mode=one_shot")
+    regions.append("<region> sample=samples/missing.wav key=64")
+    instrument = media.write("formats.sfz", "\n".join(regions))
+    keys = [*range(60, 64), 64, 68]
+    song = media.write("formats.mid", midi_file([(REST + number, 0x90, key, 127) for number, key in enumerate(keys)]))
+    heard = played(stage, song, instrument, REST + len(keys))
+    pitches = [heard[REST + number + 0.1:REST + number + 0.9].pitch for number in range(len(keys))]
+    print(f"pitches: {np.round(pitches, 2)}")
+    assert np.abs(1200 * np.log2(np.array(pitches[:4]) / 440)).max() < 2
+    assert heard[REST + 4:REST + 5].silent
+    assert abs(1200 * np.log2(pitches[5] / 440) - 700) < 2

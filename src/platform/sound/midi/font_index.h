@@ -26,7 +26,7 @@ struct SampleHeader {
     std::uint32_t rate = 0;  // 0 where the sample's own file says
     int root_key = 60;
     int correction_cents = 0;
-    bool compressed = false;  // Ogg Vorbis, else 16 bits a frame
+    bool compressed = false;  // Ogg Vorbis or a file of its own to decode, else 16 bits a frame
 };
 
 // What an SFZ region asks beyond the generators. The zones of an SF2 or SF3 file keep these defaults.

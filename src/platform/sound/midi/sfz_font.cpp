@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -18,59 +19,38 @@ constexpr std::size_t kFramesInBlock = 4096;
 // A file that keeps giving nothing is read no further.
 constexpr int kMaxEmptyReads = 64;
 constexpr int kMaxChunksSearched = 64;
+constexpr std::uint32_t kMaxLoopChunkSize = 1 << 16;
 
 std::filesystem::path FromUtf8(const std::string& name) {
     return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
     std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string text(kMaxSfzTextSize, '\0');
+    if (error || !file) return std::nullopt;
+    std::string text(std::min<std::uintmax_t>(size, kMaxSfzTextSize), '\0');
     file.read(text.data(), std::ssize(text));
     text.resize(static_cast<std::size_t>(file.gcount()));
     return text;
 }
 
-// The sustain loop that a WAVE file's "smpl" chunk, or an AIFF file's "INST" and "MARK" chunks, give: in frames, the
-// end past the loop.
-std::pair<std::int64_t, std::int64_t> ReadFileLoop(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::array<char, 12> head{};
-    if (!file.read(head.data(), head.size())) return {};
-    const std::string_view form(head.data(), head.size());
-    const bool wave = form.starts_with("RIFF") && form.substr(8) == "WAVE";
-    const bool aiff = form.starts_with("FORM") && (form.substr(8) == "AIFF" || form.substr(8) == "AIFC");
-    if (!wave && !aiff) return {};
+using Loop = std::pair<std::int64_t, std::int64_t>;  // in frames, the end past the loop; both 0 for none
 
-    std::string loop, instrument, markers;
-    for (int i = 0; i < kMaxChunksSearched && file; ++i) {
-        std::array<char, 8> header{};
-        if (!file.read(header.data(), header.size())) break;
-        ByteReader reader({header.data(), header.size()});
-        const std::string_view id = reader.Take(4);
-        const std::uint32_t size = wave ? reader.LittleEndian(4) : reader.BigEndian(4);
-        std::string* wanted = wave && id == "smpl"   ? &loop
-                              : aiff && id == "INST" ? &instrument
-                              : aiff && id == "MARK" ? &markers
-                                                     : nullptr;
-        if (wanted && size <= 1 << 16) {
-            wanted->resize(size);
-            file.read(wanted->data(), size);
-            file.seekg(size % 2, std::ios::cur);
-        } else {
-            file.seekg(size + size % 2, std::ios::cur);
-        }
-    }
-    if (wave) {
-        ByteReader reader(loop);
-        reader.Take(28);
-        if (reader.LittleEndian(4) == 0) return {};
-        reader.Take(4 + 8);  // the sampler's own data, the loop's id and type
-        const std::int64_t start = reader.LittleEndian(4), end = reader.LittleEndian(4);
-        if (reader.Overran() || end < start) return {};
-        return {start, end + 1};
-    }
+// A "smpl" chunk's first loop.
+Loop WaveLoop(std::string_view chunk) {
+    ByteReader reader(chunk);
+    reader.Take(28);
+    if (reader.LittleEndian(4) == 0) return {};
+    reader.Take(4 + 8);  // the sampler's own data, the loop's id and type
+    const std::int64_t start = reader.LittleEndian(4), end = reader.LittleEndian(4);
+    if (reader.Overran() || end < start) return {};
+    return {start, end + 1};
+}
+
+// The sustain loop of an "INST" chunk, between two markers of the "MARK" chunk.
+Loop AiffLoop(std::string_view instrument, std::string_view markers) {
     ByteReader sustain(instrument);
     sustain.Take(8);
     const std::uint32_t mode = sustain.BigEndian(2), first = sustain.BigEndian(2), last = sustain.BigEndian(2);
@@ -86,6 +66,36 @@ std::pair<std::int64_t, std::int64_t> ReadFileLoop(const std::filesystem::path& 
     }
     if (start < 0 || end <= start) return {};
     return {start, end};
+}
+
+// The loop that a WAVE or AIFF file gives its sample. FFmpeg does not tell.
+Loop ReadFileLoop(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::array<char, 12> head{};
+    if (!file.read(head.data(), head.size())) return {};
+    const std::string_view form(head.data(), head.size());
+    const bool wave = form.starts_with("RIFF") && form.substr(8) == "WAVE";
+    const bool aiff = form.starts_with("FORM") && (form.substr(8) == "AIFF" || form.substr(8) == "AIFC");
+    if (!wave && !aiff) return {};
+
+    std::map<std::string, std::string, std::less<>> chunks;  // of those that may tell
+    for (int i = 0; i < kMaxChunksSearched && file; ++i) {
+        std::array<char, 8> header{};
+        if (!file.read(header.data(), header.size())) break;
+        ByteReader reader({header.data(), header.size()});
+        const std::string id(reader.Take(4));
+        const std::uint32_t size = wave ? reader.LittleEndian(4) : reader.BigEndian(4);
+        const bool wanted = wave ? id == "smpl" : id == "INST" || id == "MARK";
+        if (wanted && size <= kMaxLoopChunkSize) {
+            std::string& body = chunks[id];
+            body.resize(size);
+            file.read(body.data(), size);
+            file.seekg(size % 2, std::ios::cur);
+        } else {
+            file.seekg(size + size % 2, std::ios::cur);
+        }
+    }
+    return wave ? WaveLoop(chunks["smpl"]) : AiffLoop(chunks["INST"], chunks["MARK"]);
 }
 
 std::int16_t ToInteger(float sample) {

@@ -146,6 +146,7 @@ public:
         WriteWave("samples/plain.wav", {TestFont::Sine(100)});
         WriteWave("samples/fifth.wav", {TestFont::Sine(100 / 1.5)});
         WriteWave("samples/stereo.wav", {TestFont::Sine(100), std::string(TestFont::kFrames * 2, '\0')});
+        WriteAiff("samples/sine.aif", TestFont::Sine(100), {100, 1100});
     }
     ~SfzFolder() { std::filesystem::remove_all(folder_); }
 
@@ -173,6 +174,25 @@ private:
                                           std::string(8, '\0'));
         }
         std::ofstream(folder_ / name, std::ios::binary) << RiffChunk("RIFF", body);
+    }
+
+    // With a sustain loop between two markers.
+    void WriteAiff(const char* name, const std::string& frames, std::pair<int, int> loop) const {
+        std::string data;
+        for (std::size_t i = 0; i < frames.size(); i += 2) data += {frames[i + 1], frames[i]};
+        const auto chunk = [](const std::string& id, const std::string& body) {
+            return id + BigEndian(body.size(), 4) + body;
+        };
+        const std::string rate = "\x40\x0E\xAC\x44" + std::string(6, '\0');  // 44100 as an 80-bit float
+        const std::string marker = std::string("\x04name") + '\0';           // padded to an even size
+        std::string body =
+            "AIFF" + chunk("COMM", BigEndian(1, 2) + BigEndian(frames.size() / 2, 4) + BigEndian(16, 2) + rate);
+        body += chunk("MARK", BigEndian(2, 2) + BigEndian(1, 2) + BigEndian(loop.first, 4) + marker + BigEndian(2, 2) +
+                                  BigEndian(loop.second, 4) + marker);
+        body += chunk(
+            "INST", std::string(8, '\0') + BigEndian(1, 2) + BigEndian(1, 2) + BigEndian(2, 2) + std::string(8, '\0'));
+        body += chunk("SSND", std::string(8, '\0') + data);
+        std::ofstream(folder_ / name, std::ios::binary) << chunk("FORM", body);
     }
 
     const std::filesystem::path folder_;
@@ -248,6 +268,7 @@ TEST(SfzInstrument, PlaysItsRegionsAsTheirOpcodesSay) {
         {"stereo moved right", "<region> sample=samples/stereo.wav pitch_keycenter=69 pan=50", {kStrike}, 0, 0},
         {"file's loop", plain, {kStrike}, 0, 0, 500},
         {"no loop", std::string(plain) + "loop_mode=no_loop", {kStrike}, -1e9, kSilence, 500},
+        {"AIFF file's loop", "<region> sample=samples/sine.aif pitch_keycenter=69", {kStrike}, 0, 0, 500},
         {"file without loop", "<region> sample=samples/plain.wav pitch_keycenter=69", {kStrike}, -1e9, kSilence, 500},
         {"loop of the region",
          "<region> sample=samples/plain.wav pitch_keycenter=69 loop_mode=loop_continuous loop_start=0 loop_end=99",
