@@ -122,12 +122,14 @@ def test_length_seeking_and_the_voice_limit(player, media, sound):
     sound.wait_for_tone(880)
 
 
-@pytest.mark.parametrize("font_size, song_size, reason", [
-    (100_000, None, "Required codec is not available."),
-    (None, 20, "Unsupported file format."),
-], ids=["cut-font", "cut-song"])
-def test_what_cannot_be_played_is_reported(player, media, font_size, song_size, reason):
-    font = media.write("font.sf2", SF2.read_bytes()[:font_size])
+@pytest.mark.parametrize("font, song_size, reason", [
+    (("font.sf2", SF2.read_bytes()[:100_000]), None, "Required codec is not available."),
+    (("font.sfz", "<region> sample=missing.wav <region> sample=font.sfz lokey=200"), None,
+     "Required codec is not available."),
+    (("font.sf2", SF2.read_bytes()), 20, "Unsupported file format."),
+], ids=["cut-font", "sfz-without-sound", "cut-song"])
+def test_what_cannot_be_played_is_reported(player, media, font, song_size, reason):
+    font = media.write(*font)
     player.start(media.write("song.mid", midi_file(TUNE)[:song_size]), ini=settings(font), wait=False)
     assert player.dismiss().endswith(reason)
     player.wait_ready()

@@ -103,10 +103,12 @@ void SetLfo(const Region& region, std::string_view prefix, Generator delay, Gene
     amounts[frequency] = HertzToCents(region.Number(std::string(prefix) + "freq", 0, 0, 100), kLfoBaseHertz);
 }
 
-// Velocity moves the volume by the square of its share at 100 %, which is also a SoundFont's default.
-std::vector<Modulator> VelocityModulators(const Region& region) {
-    constexpr std::uint16_t kVelocity = 2, kFalling = 0x100, kConcave = 0x400;
-    std::vector<Modulator> modulators;
+// Velocity moves the volume by the square of its share at 100 %, which is also a SoundFont's default. Unlike a
+// SoundFont, an instrument has no vibrato from the modulation wheel or the pressure unless it says so.
+std::vector<Modulator> Modulators(const Region& region) {
+    constexpr std::uint16_t kVelocity = 2, kFalling = 0x100, kConcave = 0x400, kPressure = 13, kController = 0x80;
+    std::vector<Modulator> modulators = {{kController | kModulationWheel, kVibratoToPitch, 0},
+                                         {kPressure, kVibratoToPitch, 0}};
     const double amplitude = region.Number("amp_veltrack", 100, -100, 100);
     const auto fullRange = static_cast<std::int16_t>(std::lround(9.6 * std::abs(amplitude)));
     if (amplitude >= 0) {
@@ -241,7 +243,7 @@ std::optional<SfzInstrument> BuildSfzInstrument(const std::vector<SfzOpcodes>& r
         zone.amounts = Amounts(region, key ? static_cast<int>(std::clamp(*key, 0.0, 127.0)) : 60);
         zone.amounts[kKeyRange] = *keys;
         zone.amounts[kVelocityRange] = *velocities;
-        zone.modulators = VelocityModulators(region);
+        zone.modulators = Modulators(region);
         zone.target = number->second;
         zone.rules = Rules(region);
         instrument.index.has_release_zones |= zone.rules.on_release;

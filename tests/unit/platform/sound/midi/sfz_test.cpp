@@ -299,6 +299,12 @@ TEST(SfzInstrument, PlaysItsRegionsAsTheirOpcodesSay) {
         {"one-pole low pass", std::string(plain) + "cutoff=110 fil_type=lpf_1p", {kStrike}, 0, -12},
         {"high pass", std::string(plain) + "cutoff=1764 fil_type=hpf_2p", {kStrike}, 0, -24},
         {"cutoff by velocity", std::string(plain) + "cutoff=110 fil_veltrack=4800", {kStrike}, 0, 0},
+        {"none by the wheel",
+         std::string(plain) + "pitchlfo_freq=1 pitchlfo_delay=0.5",
+         {{0, {0xB0, 1, 127}}, kStrike},
+         0,
+         0,
+         725},
         {"vibrato",
          std::string(plain) + "pitchlfo_freq=1 pitchlfo_depth=50 pitchlfo_delay=0.5",
          {kStrike},
@@ -351,6 +357,12 @@ TEST(SfzInstrument, ChoosesAmongItsRegions) {
 
 TEST(SfzInstrument, FontsWithoutASoundAreRefused) {
     const SfzFolder folder;
+    std::string noise(40 << 20, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 2654435761u >> 13);
+    EXPECT_FALSE(folder.Font(noise));
+    std::string many;
+    while (many.size() < noise.size()) many += "<region> sample=samples/sine.wav pitch_keycenter=69 /* and again */\n";
+    EXPECT_NEAR(Played(folder.Font(many), {kStrike}).Cents(100), 0, 1);
     EXPECT_FALSE(folder.Font("<region> sample=samples/missing.wav"));
     EXPECT_FALSE(folder.Font(std::string("\x00\x01\x02\xFF<region>", 8) + std::string(100000, '\xF0')));
     EXPECT_FALSE(folder.Font("<region> sample=samples/sine.wav hikey=1000000000 lokey=999999999"));
