@@ -21,8 +21,16 @@ constexpr int kMaxEmptyReads = 64;
 constexpr int kMaxChunksSearched = 64;
 constexpr std::uint32_t kMaxLoopChunkSize = 1 << 16;
 
+// Names are UTF-8, but older instruments were written in a code page; those are read as Latin-1, so that a region
+// of such a name is only dropped when its file does not exist.
 std::filesystem::path FromUtf8(const std::string& name) {
-    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+    try {
+        return std::filesystem::path(std::u8string(name.begin(), name.end()));
+    } catch (const std::exception&) {
+        std::wstring wide;
+        for (const char c : name) wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
+        return std::filesystem::path(wide);
+    }
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& path) {

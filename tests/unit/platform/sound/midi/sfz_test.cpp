@@ -144,6 +144,7 @@ public:
         // 441 Hz, with a loop of ten periods.
         WriteWave("samples/sine.wav", {TestFont::Sine(100)}, std::pair{100, 1099});
         WriteWave("samples/plain.wav", {TestFont::Sine(100)});
+        WriteWave(L"samples/\u00e9t\u00e9.wav", {TestFont::Sine(100)}, std::pair{100, 1099});
         WriteWave("samples/fifth.wav", {TestFont::Sine(100 / 1.5)});
         WriteWave("samples/stereo.wav", {TestFont::Sine(100), std::string(TestFont::kFrames * 2, '\0')});
         WriteAiff("samples/sine.aif", TestFont::Sine(100), {100, 1100});
@@ -156,7 +157,7 @@ public:
     }
 
 private:
-    void WriteWave(const char* name, const std::vector<std::string>& channels,
+    void WriteWave(const std::filesystem::path& name, const std::vector<std::string>& channels,
                    std::optional<std::pair<int, int>> loop = std::nullopt) const {
         std::string data;
         for (std::size_t i = 0; i < channels[0].size(); i += 2) {
@@ -254,6 +255,8 @@ TEST(SfzInstrument, PlaysItsRegionsAsTheirOpcodesSay) {
     } kCases[] = {
         {"key center by name", "<region> sample=samples\\sine.wav pitch_keycenter=a4", {kStrike}, 0, 0},
         {"key alone", "<region> sample=samples/sine.wav key=69", {kStrike}, 0, 0},
+        {"UTF-8 name", "<region> sample=samples/\xC3\xA9t\xC3\xA9.wav key=69", {kStrike}, 0, 0},
+        {"Latin-1 name", "<region> sample=samples/\xE9t\xE9.wav key=69", {kStrike}, 0, 0},
         {"default center", "<region> sample=samples/sine.wav", {kStrike}, 900, 0},
         {"keys outside", std::string(plain) + "lokey=70", {kStrike}, -1e9, kSilence},
         {"transpose and tune", std::string(plain) + "transpose=-2 tune=30", {kStrike}, -170, 0},
