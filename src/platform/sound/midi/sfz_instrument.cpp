@@ -142,7 +142,8 @@ RegionRules Rules(const Region& region) {
                        : filter == "lpf_1p"      ? FilterKind::kOnePoleLowPass
                                                  : FilterKind::kLowPass;
     }
-    rules.gain = static_cast<float>(std::pow(10, region.Number("volume", 0, -144, 24) / 20));
+    // A voice's attenuation cannot go below none, so what lifts it is a gain.
+    rules.gain = static_cast<float>(std::pow(10, region.Number("volume", 0, 0, 24) / 20));
     // The file's end and loop end are its last frames.
     const auto frame = [&](std::string_view name, int past) -> std::optional<std::int64_t> {
         const auto number = region.Number(name);
@@ -163,6 +164,8 @@ GeneratorAmounts Amounts(const Region& region, int key) {
     amounts[kCoarseTune] = Amount(region.Number("transpose", 0, -120, 120));
     amounts[kFineTune] = Amount(region.Number("tune", 0, -9600, 9600));
     amounts[kPan] = Amount(region.Number("pan", 0, -100, 100) * 5);
+    // In centibels, of which a voice hears 0.4 as a SoundFont's do. Tremolo may take it back.
+    amounts[kAttenuation] = Amount(region.Number("volume", 0, -144, 0) * -10 / 0.4);
 
     const auto mode = region.Text("loop_mode").value_or("");
     amounts[kSampleMode] = mode == "loop_continuous" ? 1 : mode == "loop_sustain" ? 3 : 0;

@@ -315,6 +315,7 @@ TEST(SfzInstrument, PlaysItsRegionsAsTheirOpcodesSay) {
          0,
          725},
         {"tremolo", std::string(plain) + "amplfo_freq=1 amplfo_depth=-10", {kStrike}, 0, -9.5, 225},
+        {"tremolo lifts", std::string(plain) + "volume=-10 amplfo_freq=1 amplfo_depth=6", {kStrike}, 0, -4.3, 225},
         {"pitch envelope", std::string(plain) + "pitcheg_depth=600 pitcheg_sustain=50", {kStrike}, 300, 0},
         {"filter envelope", std::string(plain) + "cutoff=110 fileg_depth=9600", {kStrike}, 0, 0},
     };
