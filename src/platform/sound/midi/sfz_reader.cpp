@@ -55,9 +55,9 @@ public:
             if (line.starts_with("#define")) {
                 Define(Trim(line.substr(7)));
             } else if (line.starts_with("#include")) {
-                Include(Trim(line.substr(8)), depth);
+                Include(Trim(WithDefines(line.substr(8))), depth);
             } else {
-                AppendWithDefines(line);
+                text_ += WithDefines(line);
                 text_ += '\n';
             }
         }
@@ -92,22 +92,25 @@ private:
     }
 
     // Of two defines that both fit, the longer name is meant.
-    void AppendWithDefines(std::string_view line) {
+    std::string WithDefines(std::string_view line) const {
+        if (defines_.empty()) return std::string(line);
+        std::string text;
         for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] != '$' || defines_.empty()) {
-                text_ += line[i];
+            if (line[i] != '$') {
+                text += line[i];
                 continue;
             }
             std::size_t end = i + 1;
             while (end < line.size() && end - i <= kMaxNameSize && IsNameCharacter(line[end])) ++end;
             while (end > i + 1 && !defines_.contains(line.substr(i, end - i))) --end;
             if (end == i + 1) {
-                text_ += '$';
+                text += '$';
                 continue;
             }
-            text_ += defines_.find(line.substr(i, end - i))->second;
+            text += defines_.find(line.substr(i, end - i))->second;
             i = end - 1;
         }
+        return text;
     }
 
     const SfzIncluder& include_;

@@ -72,7 +72,8 @@ TEST(SfzReader, RegionsInheritFromTheirHeaders) {
 TEST(SfzReader, DefinesAndIncludes) {
     const auto regions = Read(R"(#define $KEY 62
         #define $KEYS 70
-        #include "common.sfz"
+        #define $COMMON common
+        #include "$COMMON.sfz"
         <region> sample=a.wav key=$KEY hikey=$KEYS lokey=$KEYSX
         #include "missing.sfz")",
                               {{"common.sfz", "<region> sample=common.wav key=$KEY\n#include \"common.sfz\""}});
