@@ -1,4 +1,6 @@
-"""MIDI files through real SoundFonts, heard at the device and compared with the host's fluidsynth."""
+"""MIDI files through real SoundFonts, heard at the device and compared with the host's fluidsynth; SFZ instruments
+compared with the SoundFont that they were exported from."""
+import os
 import struct
 import subprocess
 from pathlib import Path
@@ -7,6 +9,7 @@ import numpy as np
 import pytest
 
 from stage import Audio, win_path
+from stage.sources import Reading
 
 SF2 = Path("/usr/share/sounds/sf2/TimGM6mb.sf2")
 SF3 = Path("/usr/share/sounds/sf3/MuseScore_General_Lite.sf3")
@@ -119,12 +122,102 @@ def test_length_seeking_and_the_voice_limit(player, media, sound):
     sound.wait_for_tone(880)
 
 
-@pytest.mark.parametrize("font_size, song_size, reason", [
-    (100_000, None, "Required codec is not available."),
-    (None, 20, "Unsupported file format."),
-], ids=["cut-font", "cut-song"])
-def test_what_cannot_be_played_is_reported(player, media, font_size, song_size, reason):
-    font = media.write("font.sf2", SF2.read_bytes()[:font_size])
+@pytest.mark.parametrize("font, song_size, reason", [
+    (("font.sf2", SF2.read_bytes()[:100_000]), None, "Required codec is not available."),
+    (("font.sfz", "<region> sample=missing.wav <region> sample=font.sfz lokey=200"), None,
+     "Required codec is not available."),
+    (("font.sf2", SF2.read_bytes()), 20, "Unsupported file format."),
+], ids=["cut-font", "sfz-without-sound", "cut-song"])
+def test_what_cannot_be_played_is_reported(player, media, font, song_size, reason):
+    font = media.write(*font)
     player.start(media.write("song.mid", midi_file(TUNE)[:song_size]), ini=settings(font), wait=False)
     assert player.dismiss().endswith(reason)
     player.wait_ready()
+
+
+# The instrument that each exported SFZ file holds, the channel and program that play it from the SF2, and the notes:
+# each a slot of (seconds into the slot, key, velocity). In the kit, the closed hi-hat cuts the open one short.
+EXPORTED = {
+    "melodic": ("Acoustic Bass", 0, 32, [[(0, 40, 100)], [(0, 52, 70)], [(0, 64, 110)], [(0, 76, 90)]], 0.6),
+    "looped": ("Flute TB", 0, 73, [[(0, 72, 100)], [(0, 79, 80)], [(0, 84, 110)]], 1.5),
+    "percussive": ("Standard", 9, 0, [[(0, 36, 110)], [(0, 38, 100)], [(0, 46, 100), (0.15, 42, 90)], [(0, 49, 90)]],
+                   0.2),
+}
+# After each note is let go, for its release.
+RING = 1.2
+
+
+@pytest.fixture(scope="module")
+def exported(tmp_path_factory):
+    """The SF2 as SFZ instruments, one for each of its presets, with their samples in WAVE files."""
+    folder = tmp_path_factory.mktemp("exported")
+    subprocess.run(["polyphone", "-3", "-i", SF2, "-d", folder], env={**os.environ, "QT_QPA_PLATFORM": "offscreen"},
+                   check=True, capture_output=True)
+    (instruments,) = folder.iterdir()
+    return instruments
+
+
+def played(stage, song, font, seconds):
+    """The song through the font, sample by sample, without a device."""
+    reading = Reading(stage.wine, song, f"font:{win_path(font)}", f"read:{round(seconds * 44100)}")
+    assert reading.font_loaded
+    return reading.audio
+
+
+def slot_song(channel, program, slots, length):
+    """The song, and when each slot starts."""
+    events, starts = [(0, 0xC0 | channel, program)], []
+    for number, slot in enumerate(slots):
+        starts.append(REST + number * (length + RING))
+        for offset, key, velocity in slot:
+            events += [(starts[-1] + offset, 0x90 | channel, key, velocity),
+                       (starts[-1] + offset + length, 0x80 | channel, key, 0)]
+    return midi_file(events), starts
+
+
+@pytest.mark.parametrize("kind", EXPORTED)
+def test_an_exported_instrument_sounds_like_its_preset(stage, media, exported, kind):
+    name, channel, program, slots, length = EXPORTED[kind]
+    song, starts = slot_song(channel, program, slots, length)
+    song = media.write(f"{kind}.mid", song)
+    seconds = starts[-1] + length + RING
+    preset, instrument = (played(stage, song, font, seconds) for font in (SF2, exported / f"{name}.sfz"))
+
+    cents, onsets, contours = [], [], []
+    for start in starts:
+        theirs, ours = (audio[start - 0.05:start + length + RING] for audio in (preset, instrument))
+        # Each rings out to silence.
+        assert theirs.end < length + RING - 0.1 and ours.end < length + RING - 0.1
+        onsets.append(abs(ours.onset - theirs.onset))
+        sounding = slice(theirs.onset + 0.02, theirs.onset + 0.02 + min(length, 0.5))
+        cents.append(abs(1200 * np.log2(ours[sounding].pitch / theirs[sounding].pitch)))
+        steps = np.arange(theirs.onset, theirs.end - 0.05, 0.05)
+        levels = np.array([[audio[step:step + 0.05].level for step in steps] for audio in (theirs, ours)])
+        audible = levels[0] > -50
+        contours.append(np.abs(levels[0] - levels[1])[audible].max())
+    print(f"{kind}: cents {np.round(cents, 2)}, onsets {np.round(np.array(onsets) * 1000, 1)} ms, "
+          f"contours {np.round(contours, 2)} dB")
+    assert max(cents) < 5
+    assert max(onsets) < 0.01
+    assert max(contours) < 3
+
+
+def test_samples_of_each_format_play_at_their_rates(stage, media):
+    # Each sample sounds at 440 Hz on its key, whatever its rate; the stereo one a fifth higher too. The fifth key has
+    # lost its sample.
+    formats = [("a.wav", 44100, 1), ("b.flac", 48000, 2), ("c.ogg", 22050, 1), ("d.aiff", 32000, 1)]
+    regions = []
+    for key, (name, rate, channels) in enumerate(formats, 60):
+        media.tone(f"samples/{name}", hertz=440, seconds=0.8, rate=rate, channels=channels)
+        regions.append(f"<region> sample=samples\\{name} key={key} loop_mode=one_shot")
+    regions.append("<region> sample=samples/b.flac lokey=68 hikey=72 pitch_keycenter=61 loop_mode=one_shot")
+    regions.append("<region> sample=samples/missing.wav key=64")
+    instrument = media.write("formats.sfz", "\n".join(regions))
+    keys = [*range(60, 64), 64, 68]
+    song = media.write("formats.mid", midi_file([(REST + number, 0x90, key, 127) for number, key in enumerate(keys)]))
+    heard = played(stage, song, instrument, REST + len(keys))
+    pitches = [heard[REST + number + 0.1:REST + number + 0.9].pitch for number in range(len(keys))]
+    print(f"pitches: {np.round(pitches, 2)}")
+    assert np.abs(1200 * np.log2(np.array(pitches[:4]) / 440)).max() < 2
+    assert heard[REST + 4:REST + 5].silent
+    assert abs(1200 * np.log2(pitches[5] / 440) - 700) < 2

@@ -2,10 +2,12 @@
 import re
 import struct
 
+import numpy as np
+
 import pytest
 from pytest import approx
 from test_background import CLASSES, TOGGLE_MUTE, TOGGLE_SHUFFLE, bindings, wait_in_front
-from test_midi import FLUTE, REST, SF2, midi_file, note
+from test_midi import FLUTE, REST, SF2, exported, midi_file, note, played  # noqa: F401, the fixture
 
 from stage import wait_for, win_path
 from stage.menus import plain
@@ -304,6 +306,24 @@ def test_the_chosen_font_and_voices_take_effect_at_the_next_start(player, media,
 
     player.restart(song, wait=False)
     assert player.dismiss().endswith("Required codec is not available.")
+
+
+def test_a_song_plays_through_an_sfz_instrument_chosen_here(player, media, sound, stage, exported):
+    song = media.write("a.mid", midi_file(note(REST, FLUTE, 81, length=30)))
+    instrument = exported / "Flute TB.sfz"
+    dialog = open_page(player.start(), "MIDI")
+    player.open("Alt+B", "Select SoundFont file").choose(instrument)
+    wait_for(lambda: dialog["IDC_SOUND_FONT"].text, win_path(instrument))
+    confirm(player, dialog)
+    player.exit()
+    player.start(song)
+    sound.wait_for_tone(880, tolerance=0.05)
+    heard = sound.listen(1.2)
+    # The SoundFont it came from plays the same flute at the same pitch.
+    reference = played(stage, song, SF2, 2)[REST + 0.5:]
+    print(f"heard {heard}, from the SoundFont {reference}")
+    assert abs(1200 * np.log2(heard.pitch / reference.pitch)) < 5
+    assert abs(heard.level - reference.level) < 6
 
 
 def test_the_buttons_that_act_at_once_outlast_cancel(player, media, sound, speech):

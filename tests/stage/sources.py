@@ -47,6 +47,8 @@ class Reading:
             self.length = None if values[0] == "-1" else int(values[0])
         elif event == "took":
             self.seconds_taken.append(float(values[0]))
+        elif event == "font":
+            self.font_loaded = values[0] == "1"
         elif event == "refused":
             self.refused = True
 

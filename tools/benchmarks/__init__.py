@@ -7,7 +7,8 @@ from stage.media import Media
 
 
 class Row(NamedTuple):
-    """One figure and its target, `at_most` or `at_least`. With a `libmpv` figure, the target is for the ratio to it."""
+    """One figure and its target, `at_most` or `at_least`. With a `libmpv` figure, the target is for the ratio to it;
+    a `reference` figure of something else, named by `against`, is only shown beside it."""
 
     figure: str
     measured: float
@@ -15,12 +16,17 @@ class Row(NamedTuple):
     at_most: float = None
     at_least: float = None
     libmpv: float = None
+    reference: float = None
+    against: str = ""
 
     def cells(self):
         value, unit, measured, reference = self.measured, self.unit, self._format(self.measured), ""
         if self.libmpv is not None:
             value, unit, reference = self.measured / self.libmpv, "x libmpv", self._format(self.libmpv)
             measured += f" ({value:.2f} x)"
+        elif self.reference is not None:
+            reference = f"{self._format(self.reference)} {self.against}"
+            measured += f" ({self.measured / self.reference:.2f} x)"
         if self.at_most is not None:
             target, met = f"at most {self.at_most:g} {unit}", value <= self.at_most
         else:

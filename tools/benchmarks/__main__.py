@@ -9,7 +9,7 @@ from stage.stage import Stage
 from . import Bench
 
 areas = sys.argv[1:] or sorted(path.stem for path in Path(__file__).parent.glob("[a-z]*.py"))
-table = [["figure", "measured", "libmpv", "target", "result"]]
+table = [["figure", "measured", "libmpv, or what else", "target", "result"]]
 with tempfile.TemporaryDirectory() as folder, contextlib.closing(Stage(Path(folder))) as stage:
     for area in areas:
         print(f"Measuring {area} ...", file=sys.stderr)

@@ -1,6 +1,7 @@
-// read_source FILE-OR-URL SAMPLES TIMEOUT-MS STEP...: reads a source of the sound layer without a device, so that a
-// test can look at single samples. The steps are "read:FRAMES", "seek:FRAME" and "download". The samples go to the
-// file SAMPLES, and all else is printed, one event a line; "end" comes last.
+// read_source FILE-OR-URL SAMPLES TIMEOUT-MS [font:SOUNDFONT] STEP...: reads a source of the sound layer without a
+// device, so that a test can look at single samples. A MIDI file plays through the SoundFont. The steps are
+// "read:FRAMES", "seek:FRAME" and "download". The samples go to the file SAMPLES, and all else is printed, one event a
+// line; "end" comes last.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sound/midi/midi_source.h"
 #include "platform/sound/sources/open.h"
 
 namespace {
@@ -43,7 +45,9 @@ void AwaitDownload(sound::Source& source) {
     arrived.get_future().wait();
 }
 
-sound::OpenResult Open(const std::filesystem::path& address, int timeoutMs) {
+sound::OpenResult Open(const std::filesystem::path& address, int timeoutMs,
+                       const std::shared_ptr<sound::SoundFont>& font) {
+    if (font && sound::IsMidiFile(address)) return sound::OpenMidiSource(address, {font});
     if (!address.native().starts_with(L"http")) return sound::OpenFileSource(address);
     return sound::OpenUrlSource(address.string(), {"Test agent", timeoutMs, 10000, 50});
 }
@@ -63,7 +67,14 @@ int wmain(int count, wchar_t** arguments) {
         std::printf("took %f\n", std::chrono::duration<double>(now - start).count());
         start = now;
     };
-    auto [source, error] = Open(arguments[1], std::stoi(arguments[3]));
+    int firstStep = 4;
+    std::shared_ptr<sound::SoundFont> font;
+    if (count > firstStep && std::wstring_view(arguments[firstStep]).starts_with(L"font:")) {
+        font = sound::LoadSoundFont(arguments[firstStep++] + 5);
+        std::printf("font %d\n", font != nullptr);
+        printTime();
+    }
+    auto [source, error] = Open(arguments[1], std::stoi(arguments[3]), font);
     std::printf("error %d\n", error);
     printTime();
     if (!source) return End();
@@ -72,7 +83,7 @@ int wmain(int count, wchar_t** arguments) {
     PrintTags(info.tags, 0);
 
     std::ofstream output(std::filesystem::path(arguments[2]), std::ios::binary);
-    for (const std::wstring step : std::vector(arguments + 4, arguments + count)) {
+    for (const std::wstring step : std::vector(arguments + firstStep, arguments + count)) {
         if (step.starts_with(L"read:")) Read(*source, std::stoll(step.substr(5)), output);
         if (step.starts_with(L"seek:") && !source->Seek(std::stoll(step.substr(5)))) std::printf("refused\n");
         if (step == L"download") AwaitDownload(*source);

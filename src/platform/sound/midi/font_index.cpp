@@ -30,6 +30,22 @@ bool Covers(const Zone& zone, const Note& note) {
     return InRange(zone.amounts[kKeyRange], note.key) && InRange(zone.amounts[kVelocityRange], note.velocity);
 }
 
+// The same for a note however often the song is played or sought, and evenly spread.
+float Draw(const Note& note) {
+    std::uint64_t mixed = note.serial * 0x9E3779B97F4A7C15ull;
+    mixed = (mixed ^ mixed >> 30) * 0xBF58476D1CE4E5B9ull;
+    mixed = (mixed ^ mixed >> 27) * 0x94D049BB133111EBull;
+    return static_cast<float>((mixed ^ mixed >> 31) >> 40) / static_cast<float>(1 << 24);
+}
+
+bool Plays(const RegionRules& rules, const Note& note, Trigger trigger) {
+    if (trigger == Trigger::kAny) return true;
+    if (rules.on_release != (trigger == Trigger::kRelease)) return false;
+    const float draw = Draw(note);
+    return draw >= rules.random_low && draw < rules.random_high &&
+           note.repeats % rules.sequence_length + 1 == rules.sequence_position;
+}
+
 }  // namespace
 
 // Within an instrument or a preset, modulators override one another; the preset's then add to the instrument's.
@@ -43,7 +59,7 @@ std::vector<Modulator> Layer::Modulators() const {
     return modulators;
 }
 
-std::vector<Layer> FindLayers(const FontIndex& font, const Note& note) {
+std::vector<Layer> FindLayers(const FontIndex& font, const Note& note, Trigger trigger) {
     std::vector<Layer> layers;
     const ZoneList* preset = FindPreset(font, note.patch);
     if (!preset) return layers;
@@ -54,7 +70,7 @@ std::vector<Layer> FindLayers(const FontIndex& font, const Note& note) {
         const ZoneList& instrument = font.instruments[presetZone.target];
         for (const Zone& zone : instrument.zones) {
             if (++searched > kMaxZonesSearched || layers.size() == kMaxLayers) return layers;
-            if (Covers(zone, note))
+            if (Covers(zone, note) && Plays(zone.rules, note, trigger))
                 layers.push_back({*preset, presetZone, instrument, zone, font.samples[zone.target]});
         }
     }

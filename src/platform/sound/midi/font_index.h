@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sound/midi/filter.h"
 #include "platform/sound/midi/generators.h"
 #include "platform/sound/midi/modulators.h"
 #include "platform/sound/midi/performance.h"
@@ -22,16 +23,38 @@ struct SampleHeader {
     // In frames from the sample's start. Like the above, they may be nonsense.
     std::int64_t loop_start = 0;
     std::int64_t loop_end = 0;
-    std::uint32_t rate = 0;
+    std::uint32_t rate = 0;  // 0 where the sample's own file says
     int root_key = 60;
     int correction_cents = 0;
-    bool compressed = false;  // Ogg Vorbis, else 16 bits a frame
+    bool compressed = false;  // Ogg Vorbis or a file of its own to decode, else 16 bits a frame
+};
+
+// What an SFZ region asks beyond the generators. The zones of an SF2 or SF3 file keep these defaults.
+struct RegionRules {
+    bool on_release = false;  // sounds when its key is let go, rather than when it is struck
+    bool one_shot = false;    // plays to its end whatever the key does
+    // Without a stated loop mode, a region loops when its sample has a loop.
+    bool loops_if_sample_does = false;
+    float random_low = 0;  // of a number in [0, 1) drawn for each note
+    float random_high = 1;
+    std::uint32_t sequence_length = 1;  // of a round robin
+    std::uint32_t sequence_position = 1;
+    // A voice of `group` ends those whose `off_by` it is. None of them is the exclusive class.
+    std::optional<std::int64_t> group;
+    std::optional<std::int64_t> off_by;
+    FilterKind filter = FilterKind::kLowPass;
+    float gain = 1;
+    // In frames of the sample, past its last frame; none where the sample decides.
+    std::optional<std::int64_t> end;
+    std::optional<std::int64_t> loop_start;
+    std::optional<std::int64_t> loop_end;
 };
 
 struct Zone {
     GeneratorAmounts amounts{};  // with those of the global zone, or the defaults
     std::vector<Modulator> modulators;
     std::uint16_t target = 0;  // an instrument or a sample, known to exist
+    RegionRules rules{};
 };
 
 // A preset or an instrument.
@@ -57,12 +80,19 @@ struct FontIndex {
     std::map<std::pair<int, int>, ZoneList> presets;  // by bank and program
     std::vector<ZoneList> instruments;
     std::vector<SampleHeader> samples;
+    bool has_release_zones = false;
 };
 
 // `chunks` is the content of the font's "pdta" list. None when its tables do not fit together or hold no preset.
 std::optional<FontIndex> ParseFontIndex(std::string_view chunks);
 
+enum class Trigger {
+    kStrike,
+    kRelease,
+    kAny,  // whatever the note might play, by any draw and in any turn
+};
+
 // What the note plays, by the preset that comes closest to its patch.
-std::vector<Layer> FindLayers(const FontIndex& font, const Note& note);
+std::vector<Layer> FindLayers(const FontIndex& font, const Note& note, Trigger trigger = Trigger::kStrike);
 
 }  // namespace sound::midi

@@ -33,7 +33,7 @@ constexpr Range kRanges[] = {
     {kAttenuation, 0, 0, 1440},
     {kCoarseTune, 0, -120, 120},
     {kFineTune, 0, -12800, 12800},  // takes the pitch wheel too
-    {kScaleTuning, 100, 0, 1200},
+    {kScaleTuning, 100, -1200, 1200},
     {kRootKey, -1, -1, 127},
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/sound/midi/sfz_font.h"
 #include "platform/sound/midi/song.h"
 #include "platform/sound/midi/song_source.h"
 #include "platform/sound/midi/sound_font.h"
@@ -30,7 +31,11 @@ std::optional<std::string> ReadFileStart(const std::filesystem::path& path, std:
 }  // namespace
 
 std::shared_ptr<SoundFont> LoadSoundFont(const std::filesystem::path& path) {
-    return SoundFont::Open(std::make_unique<std::ifstream>(path, std::ios::binary));
+    // An SF2 or SF3 file says what it is in its first bytes; an SFZ instrument is text.
+    if (ReadFileStart(path, 4).value_or("") == "RIFF") {
+        return SoundFont::Open(std::make_unique<std::ifstream>(path, std::ios::binary));
+    }
+    return midi::OpenSfzFont(path);
 }
 
 bool IsMidiFile(const std::filesystem::path& path) {

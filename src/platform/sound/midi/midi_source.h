@@ -9,7 +9,7 @@ namespace sound {
 
 class SoundFont;
 
-// Null when the file is no usable SF2 or SF3 font.
+// Null when the file is no usable SF2 or SF3 font, nor an SFZ instrument with a sample that can be found.
 std::shared_ptr<SoundFont> LoadSoundFont(const std::filesystem::path& path);
 
 struct MidiConfig {

@@ -65,20 +65,22 @@ private:
 
 }  // namespace
 
-Oscillator::Oscillator(const SampleData& sample, const SampleHeader& header, const GeneratorValues& values)
+Oscillator::Oscillator(const SampleData& sample, const SampleHeader& header, const GeneratorValues& values,
+                       const RegionRules& rules)
     : frames_(sample.data()) {
     const auto offset = [&](Generator fine, Generator coarse) {
         return static_cast<std::int64_t>(values[fine]) + static_cast<std::int64_t>(values[coarse]) * 32768;
     };
     const std::int64_t size = std::ssize(sample);
     start_ = std::clamp<std::int64_t>(offset(kStartOffset, kStartCoarseOffset), 0, size);
-    end_ = std::clamp(size + offset(kEndOffset, kEndCoarseOffset), start_, size);
+    end_ = std::clamp(rules.end.value_or(size + offset(kEndOffset, kEndCoarseOffset)), start_, size);
     loop_start_ =
         std::clamp<std::int64_t>(header.loop_start + offset(kLoopStartOffset, kLoopStartCoarseOffset), 0, end_);
     loop_end_ = std::clamp(header.loop_end + offset(kLoopEndOffset, kLoopEndCoarseOffset), loop_start_, end_);
     position_ = static_cast<double>(start_);
 
-    const int mode = static_cast<int>(values[kSampleMode]);
+    const bool sampleLoops = header.loop_end > header.loop_start;
+    const int mode = rules.loops_if_sample_does ? sampleLoops : static_cast<int>(values[kSampleMode]);
     looping_ = mode & 1 && loop_end_ - loop_start_ >= kShortestLoop && start_ < loop_end_;
     loop_ends_at_release_ = mode & 2;
 }

@@ -14,7 +14,8 @@ enum class Interpolation { kCubic, kSinc };
 class Oscillator {
 public:
     // The sample outlives the oscillator.
-    Oscillator(const SampleData& sample, const SampleHeader& header, const GeneratorValues& values);
+    Oscillator(const SampleData& sample, const SampleHeader& header, const GeneratorValues& values,
+               const RegionRules& rules);
 
     // Full scale is 1.
     void Render(double speed, Interpolation interpolation, MonoBlock& block);

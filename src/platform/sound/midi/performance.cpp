@@ -11,8 +11,9 @@ const Note* Performance::Apply(const Event& event) {
     channels_[event.channel].Apply(event);
     if (event.type == EventType::kNoteOn) {
         Note& note = last_notes_[event.channel * kKeyCount + event.first];
-        note = {++serial_,    event.channel, event.first, event.second, Channel(event.channel).CurrentPatch(),
-                event.seconds};
+        const std::uint32_t repeats = note.serial > reset_serial_ ? note.repeats + 1 : 0;
+        note = {++serial_,     event.channel, event.first, event.second, Channel(event.channel).CurrentPatch(),
+                event.seconds, repeats};
         return &note;
     }
     if (event.type == EventType::kController && event.first == kAllSoundOff) cut_off_serials_[event.channel] = serial_;
@@ -42,6 +43,7 @@ void Performance::Reset(bool xgBanks) {
         channels_[number] = MidiChannel(true, xgBanks);
     }
     cut_off_serials_.fill(serial_);
+    reset_serial_ = serial_;
     master_gain_ = 1;
 }
 

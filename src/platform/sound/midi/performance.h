@@ -15,7 +15,8 @@ struct Note {
     std::uint8_t key = 0;
     std::uint8_t velocity = 0;
     Patch patch;
-    double seconds = 0;  // when it was struck
+    double seconds = 0;         // when it was struck
+    std::uint32_t repeats = 0;  // how often its key was struck before on its channel, since the last reset
 };
 
 // The state of all channels and keys at one point of a song. Following a song here is cheap, since nothing sounds:
@@ -43,6 +44,7 @@ private:
     std::vector<Note> last_notes_;  // of each key of each channel
     std::array<std::uint32_t, kChannelCount> cut_off_serials_{};
     std::uint32_t serial_ = 0;
+    std::uint32_t reset_serial_ = 0;
     float master_gain_ = 1;
 };
 

@@ -23,7 +23,7 @@ SampleBank::SampleBank(std::shared_ptr<SoundFont> font, const Song& song)
           std::min(kMaxFramesInBank, static_cast<std::int64_t>(font_->SampleDataSize()) * kMaxFramesPerStoredByte)),
       loader_([this, &song](const std::stop_token& stop) { LoadAhead(stop, song); }) {}
 
-const SampleData& SampleBank::Sample(std::size_t number) {
+const Sample& SampleBank::Sample(std::size_t number) {
     Slot& slot = slots_[number];
     const std::lock_guard lock(slot.mutex);
     if (slot.sample) return *slot.sample;
@@ -32,7 +32,7 @@ const SampleData& SampleBank::Sample(std::size_t number) {
     slot.sample = font_->ReadSample(number, limit);
     // A failed decoding counts as the most that it may have cost, so a font cannot make us try for ever.
     const bool decodedInVain = slot.sample->empty() && Index().samples[number].compressed;
-    frames_allowed_ -= decodedInVain ? limit : std::ssize(*slot.sample);
+    frames_allowed_ -= decodedInVain ? limit : slot.sample->Frames();
     return *slot.sample;
 }
 
@@ -42,7 +42,7 @@ void SampleBank::LoadAhead(const std::stop_token& stop, const Song& song) try {
         if (stop.stop_requested()) return;
         const Note* note = performance.Apply(event);
         if (!note) continue;
-        for (const Layer& layer : FindLayers(Index(), *note)) {
+        for (const Layer& layer : FindLayers(Index(), *note, Trigger::kAny)) {
             if (!stop.stop_requested()) Sample(layer.SampleNumber());
         }
     }

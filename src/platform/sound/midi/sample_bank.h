@@ -23,12 +23,12 @@ public:
 
     const FontIndex& Index() const { return font_->Index(); }
     // Loads the sample now if the thread has not come to it yet. It lives as long as the bank; a damaged one is empty.
-    const SampleData& Sample(std::size_t number);
+    const midi::Sample& Sample(std::size_t number);
 
 private:
     struct Slot {
         std::mutex mutex;
-        std::optional<SampleData> sample;
+        std::optional<midi::Sample> sample;
     };
 
     void LoadAhead(const std::stop_token& stop, const Song& song);

@@ -1,6 +1,7 @@
 #include "platform/sound/midi/sound_font.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,7 +11,11 @@
 namespace sound {
 namespace {
 
-using Extent = SoundFont::Extent;
+// A stretch of the file.
+struct Extent {
+    std::uint64_t start = 0;
+    std::uint64_t size = 0;
+};
 
 constexpr std::uint64_t kChunkHeaderSize = 8;
 constexpr std::uint64_t kListTypeSize = 4;
@@ -48,6 +53,36 @@ std::optional<Extent> FindChunk(std::istream& file, Extent within, std::string_v
     return std::nullopt;
 }
 
+// The samples lie in one chunk of the file, which stays open.
+class FileSamples final : public SoundFont::SampleReader {
+public:
+    FileSamples(std::unique_ptr<std::istream> file, Extent sampleData)
+        : sample_data_(sampleData), file_(std::move(file)) {}
+
+    midi::Sample Read(const midi::SampleHeader& header, std::size_t, std::size_t maxFrames) override {
+        const std::uint64_t end = std::min(header.end_byte, sample_data_.size);
+        // Fonts disagree on whether the end is the last frame or the one behind it. Anything further out is damage.
+        if (header.first_byte >= end || header.end_byte > end + sizeof(std::int16_t)) return {};
+        const Extent extent{sample_data_.start + header.first_byte, end - header.first_byte};
+        if (extent.size > maxFrames * sizeof(std::int16_t)) return {};
+
+        std::unique_lock lock(file_mutex_);
+        const std::string bytes = ReadExtent(*file_, extent);
+        lock.unlock();
+        midi::SampleData frames =
+            header.compressed ? midi::DecodeVorbisSample(bytes, maxFrames) : midi::DecodePlainSample(bytes);
+        if (frames.empty()) return {};
+        midi::Sample sample;
+        sample.channels.push_back(std::move(frames));
+        return sample;
+    }
+
+private:
+    const Extent sample_data_;
+    std::mutex file_mutex_;
+    const std::unique_ptr<std::istream> file_;
+};
+
 }  // namespace
 
 std::shared_ptr<SoundFont> SoundFont::Open(std::unique_ptr<std::istream> file) {
@@ -63,24 +98,12 @@ std::shared_ptr<SoundFont> SoundFont::Open(std::unique_ptr<std::istream> file) {
     if (!sampleData || !tables || tables->size > kMaxIndexSize) return nullptr;
     std::optional<midi::FontIndex> index = midi::ParseFontIndex(ReadExtent(*file, *tables));
     if (!index) return nullptr;
-    return std::make_shared<SoundFont>(std::move(file), *sampleData, std::move(*index));
+    const std::uint64_t size = sampleData->size;
+    return std::make_shared<SoundFont>(std::move(*index), size,
+                                       std::make_unique<FileSamples>(std::move(file), *sampleData));
 }
 
-SoundFont::SoundFont(std::unique_ptr<std::istream> file, Extent sampleData, midi::FontIndex index)
-    : sample_data_(sampleData), index_(std::move(index)), file_(std::move(file)) {}
-
-midi::SampleData SoundFont::ReadSample(std::size_t number, std::size_t maxFrames) {
-    const midi::SampleHeader& header = index_.samples[number];
-    const std::uint64_t end = std::min(header.end_byte, sample_data_.size);
-    // Fonts disagree on whether the end is the last frame or the one behind it. Anything further out is damage.
-    if (header.first_byte >= end || header.end_byte > end + sizeof(std::int16_t)) return {};
-    const Extent extent{sample_data_.start + header.first_byte, end - header.first_byte};
-    if (extent.size > maxFrames * sizeof(std::int16_t)) return {};
-
-    std::unique_lock lock(file_mutex_);
-    const std::string bytes = ReadExtent(*file_, extent);
-    lock.unlock();
-    return header.compressed ? midi::DecodeVorbisSample(bytes, maxFrames) : midi::DecodePlainSample(bytes);
-}
+SoundFont::SoundFont(midi::FontIndex index, std::uint64_t storedSize, std::unique_ptr<SampleReader> samples)
+    : index_(std::move(index)), stored_size_(storedSize), samples_(std::move(samples)) {}
 
 }  // namespace sound

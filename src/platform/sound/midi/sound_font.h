@@ -3,37 +3,39 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
-#include <mutex>
 
 #include "platform/sound/midi/font_index.h"
 #include "platform/sound/midi/sample_decoder.h"
 
 namespace sound {
 
-// An SF2 or SF3 file. Only its index is in memory; the file stays open for the samples. Any thread may use it.
+// An SF2 or SF3 file, or an SFZ instrument. Only the index is in memory; the samples are read when they are asked
+// for. Any thread may use it.
 class SoundFont {
 public:
-    // A stretch of the file.
-    struct Extent {
-        std::uint64_t start = 0;
-        std::uint64_t size = 0;
+    // Reads the samples that the index names. Any thread may call it.
+    class SampleReader {
+    public:
+        virtual ~SampleReader() = default;
+        // Empty when the sample is damaged, missing or longer than `maxFrames`.
+        virtual midi::Sample Read(const midi::SampleHeader& header, std::size_t number, std::size_t maxFrames) = 0;
     };
 
-    // Null when the bytes are no usable font.
+    // Null when the bytes are no usable SF2 or SF3 font.
     static std::shared_ptr<SoundFont> Open(std::unique_ptr<std::istream> file);
-    SoundFont(std::unique_ptr<std::istream> file, Extent sampleData, midi::FontIndex index);
+    // `storedSize` is the size of all the samples where they are kept.
+    SoundFont(midi::FontIndex index, std::uint64_t storedSize, std::unique_ptr<SampleReader> samples);
 
     const midi::FontIndex& Index() const { return index_; }
-    std::uint64_t SampleDataSize() const { return sample_data_.size; }
-    // Reads and decodes a sample of the index. Empty when it is damaged or longer than `maxFrames`.
-    midi::SampleData ReadSample(std::size_t number, std::size_t maxFrames);
+    std::uint64_t SampleDataSize() const { return stored_size_; }
+    midi::Sample ReadSample(std::size_t number, std::size_t maxFrames) {
+        return samples_->Read(index_.samples[number], number, maxFrames);
+    }
 
 private:
-    const Extent sample_data_;
     const midi::FontIndex index_;
-
-    std::mutex file_mutex_;
-    const std::unique_ptr<std::istream> file_;
+    const std::uint64_t stored_size_;
+    const std::unique_ptr<SampleReader> samples_;
 };
 
 }  // namespace sound

@@ -38,6 +38,7 @@ StereoBlock Synthesizer::MixVoices() {
         if (song_.events[next_event_].seconds >= middle) break;
         if (const Note* note = performance_.Apply(song_.events[next_event_++])) Strike(*note, 0);
     }
+    if (!awaiting_release_.empty()) StrikeReleased();
 
     StereoBlock mix;
     for (std::list<Voice>* voices : {&voices_, &fading_voices_}) {
@@ -48,24 +49,39 @@ StereoBlock Synthesizer::MixVoices() {
 }
 
 void Synthesizer::Strike(const Note& note, double age) {
-    for (const Layer& layer : FindLayers(samples_.Index(), note)) {
-        const SampleData& sample = samples_.Sample(layer.SampleNumber());
-        if (sample.empty()) continue;
-        Voice voice(performance_, note, layer, sample, config_.rate);
-        voice.Skip(age);
-        EndExclusiveClass(voice);
-        if (!voice.HasEnded() && MakeRoom(note)) voices_.push_back(std::move(voice));
+    StrikeLayers(note, Trigger::kStrike, age);
+    if (samples_.Index().has_release_zones) awaiting_release_.push_back(note);
+}
+
+void Synthesizer::StrikeLayers(const Note& note, Trigger trigger, double age) {
+    for (const Layer& layer : FindLayers(samples_.Index(), note, trigger)) {
+        const Sample& sample = samples_.Sample(layer.SampleNumber());
+        for (std::size_t channel = 0; channel < sample.channels.size(); ++channel) {
+            Voice voice(performance_, note, layer, sample, channel, config_.rate);
+            voice.Skip(age);
+            EndGroups(voice);
+            if (!voice.HasEnded() && MakeRoom(note)) voices_.push_back(std::move(voice));
+        }
     }
 }
 
+// Layers that sound when the key is let go, by a finger or the pedal.
+void Synthesizer::StrikeReleased() {
+    std::erase_if(awaiting_release_, [this](const Note& note) {
+        if (performance_.IsHeld(note)) return false;
+        if (!performance_.IsCutOff(note)) StrikeLayers(note, Trigger::kRelease, 0);
+        return true;
+    });
+}
+
 // This is how a closed hi-hat stops the open one.
-void Synthesizer::EndExclusiveClass(const Voice& successor) {
-    if (successor.ExclusiveClass() == 0) return;
+void Synthesizer::EndGroups(const Voice& successor) {
+    if (successor.Group() == 0) return;
     const Note& note = successor.PlayedNote();
     for (Voice& voice : voices_) {
         const Note& earlier = voice.PlayedNote();
-        const bool sameClass = earlier.channel == note.channel && voice.ExclusiveClass() == successor.ExclusiveClass();
-        if (sameClass && earlier.serial != note.serial) voice.FadeOut();
+        const bool endedBy = earlier.channel == note.channel && voice.OffBy() == successor.Group();
+        if (endedBy && earlier.serial != note.serial) voice.FadeOut();
     }
 }
 

@@ -34,7 +34,9 @@ private:
     StereoBlock MixVoices();
     // `age` is how many seconds ago the note was struck.
     void Strike(const Note& note, double age);
-    void EndExclusiveClass(const Voice& successor);
+    void StrikeLayers(const Note& note, Trigger trigger, double age);
+    void StrikeReleased();
+    void EndGroups(const Voice& successor);
     bool MakeRoom(const Note& note);
 
     const Song& song_;
@@ -47,6 +49,8 @@ private:
     std::list<Voice> voices_;  // the oldest first
     // Voices that have given up their place and are ending without a click.
     std::list<Voice> fading_voices_;
+    // Struck notes of which the font has layers to sound at their release.
+    std::vector<Note> awaiting_release_;
     Limiter limiter_;
 };
 

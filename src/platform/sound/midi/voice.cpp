@@ -18,9 +18,29 @@ constexpr double kMaxSpeed = 1024;
 
 int FixedOr(float fixed, int played) { return fixed >= 0 && fixed < 128 ? static_cast<int>(fixed) : played; }
 
+// The index's, unless the sample's file or the region knows better.
+SampleHeader HeardHeader(const Layer& layer, const Sample& sample) {
+    SampleHeader header = layer.sample;
+    if (sample.rate != 0) {
+        header.rate = sample.rate;
+        header.loop_start = sample.loop_start;
+        header.loop_end = sample.loop_end;
+    }
+    const RegionRules& rules = layer.instrument_zone.rules;
+    header.loop_start = rules.loop_start.value_or(header.loop_start);
+    header.loop_end = rules.loop_end.value_or(header.loop_end);
+    return header;
+}
+
+float StereoPan(const Sample& sample, std::size_t channel) {
+    if (sample.channels.size() != 2) return 0;
+    return channel == 0 ? -500 : 500;
+}
+
 }  // namespace
 
-Voice::Voice(const Performance& performance, const Note& note, const Layer& layer, const SampleData& sample, int rate)
+Voice::Voice(const Performance& performance, const Note& note, const Layer& layer, const Sample& sample,
+             std::size_t channel, int rate)
     : performance_(performance),
       channel_(performance.Channel(note.channel)),
       note_(note),
@@ -29,11 +49,17 @@ Voice::Voice(const Performance& performance, const Note& note, const Layer& laye
       modulators_(layer.Modulators()),
       key_(FixedOr(unmodulated_[kFixedKey], note.key)),
       velocity_(FixedOr(unmodulated_[kFixedVelocity], note.velocity)),
+      group_(layer.instrument_zone.rules.group.value_or(static_cast<std::int64_t>(unmodulated_[kExclusiveClass]))),
+      off_by_(layer.instrument_zone.rules.off_by.value_or(group_)),
+      gain_(layer.instrument_zone.rules.gain),
+      stereo_pan_(StereoPan(sample, channel)),
+      follows_key_(!layer.instrument_zone.rules.one_shot),
       values_(ModulatedValues()),
-      root_speed_(static_cast<double>(layer.sample.rate) / rate *
+      root_speed_(static_cast<double>(HeardHeader(layer, sample).rate) / rate *
                   CentsToRatio(static_cast<float>(layer.sample.correction_cents))),
       keys_from_root_(static_cast<float>(key_ - FixedOr(unmodulated_[kRootKey], layer.sample.root_key))),
-      oscillator_(sample, layer.sample, values_),
+      oscillator_(sample.channels[channel], HeardHeader(layer, sample), values_, layer.instrument_zone.rules),
+      filter_(layer.instrument_zone.rules.filter),
       volume_envelope_(values_, kVolumeEnvelope, key_),
       mod_envelope_(values_, kModEnvelope, key_) {
     TakeValues();
@@ -94,7 +120,7 @@ GeneratorValues Voice::ModulatedValues() const {
 void Voice::FollowPerformance() {
     if (performance_.IsCutOff(note_)) FadeOut();
     if (fading_) return;
-    if (age_ >= kShortestNoteSeconds && !performance_.IsHeld(note_)) {
+    if (follows_key_ && age_ >= kShortestNoteSeconds && !performance_.IsHeld(note_)) {
         volume_envelope_.Release();
         mod_envelope_.Release();
         oscillator_.Release();
@@ -109,8 +135,10 @@ void Voice::TakeValues() {
     revision_ = channel_.Revision();
     pitch_cents_ = keys_from_root_ * values_[kScaleTuning] + 100 * values_[kCoarseTune] + values_[kFineTune] +
                    channel_.TuningCents();
-    const float gain = AttenuationToGain(values_[kAttenuation]);
-    const float angle = (values_[kPan] + 500) / 1000 * std::numbers::pi_v<float> / 2;
+    const float gain = gain_ * AttenuationToGain(values_[kAttenuation]);
+    // A stereo sample keeps its width, and the whole of it moves with the pan.
+    const float pan = std::clamp(values_[kPan] * (stereo_pan_ == 0 ? 1 : 2) + stereo_pan_, -500.0f, 500.0f);
+    const float angle = (pan + 500) / 1000 * std::numbers::pi_v<float> / 2;
     level_ = {gain * std::max(0.0f, std::cos(angle)), gain * std::sin(angle)};
     mod_lfo_.Tune(values_[kModLfoDelay], values_[kModLfoFrequency]);
     vibrato_.Tune(values_[kVibratoDelay], values_[kVibratoFrequency]);

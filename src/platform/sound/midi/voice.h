@@ -5,9 +5,9 @@
 
 #include "platform/sound/midi/block.h"
 #include "platform/sound/midi/envelope.h"
+#include "platform/sound/midi/filter.h"
 #include "platform/sound/midi/font_index.h"
 #include "platform/sound/midi/lfo.h"
-#include "platform/sound/midi/low_pass.h"
 #include "platform/sound/midi/oscillator.h"
 #include "platform/sound/midi/performance.h"
 
@@ -17,8 +17,9 @@ namespace sound::midi {
 // the performance by itself, and so finds out when its key is let go or a controller moves.
 class Voice {
 public:
-    // The performance and the sample outlive the voice.
-    Voice(const Performance& performance, const Note& note, const Layer& layer, const SampleData& sample, int rate);
+    // The performance and the sample outlive the voice, which plays one of the sample's channels.
+    Voice(const Performance& performance, const Note& note, const Layer& layer, const Sample& sample,
+          std::size_t channel, int rate);
 
     // Adds the next block to `mix`.
     void Render(Interpolation interpolation, StereoBlock& mix);
@@ -28,7 +29,9 @@ public:
     void FadeOut();
 
     const Note& PlayedNote() const { return note_; }
-    int ExclusiveClass() const { return static_cast<int>(unmodulated_[kExclusiveClass]); }
+    // A voice of a group ends the voices that it is the `OffBy` of; 0 is none.
+    std::int64_t Group() const { return group_; }
+    std::int64_t OffBy() const { return off_by_; }
     bool HasEnded() const;
     // How much the voice would be missed.
     float Importance() const;
@@ -57,6 +60,12 @@ private:
     // The note's own, unless the font fixes them.
     const int key_;
     const int velocity_;
+    const std::int64_t group_;
+    const std::int64_t off_by_;
+    const float gain_;
+    // Of a sample's two channels, the left is panned to the left and the right to the right.
+    const float stereo_pan_;
+    const bool follows_key_;
 
     // What follows from the channel's controllers.
     std::uint32_t revision_ = 0;
@@ -67,7 +76,7 @@ private:
     double root_speed_ = 0;
     float keys_from_root_ = 0;
     Oscillator oscillator_;
-    LowPass filter_;
+    Filter filter_;
     Envelope volume_envelope_;
     Envelope mod_envelope_;
     Lfo mod_lfo_;
