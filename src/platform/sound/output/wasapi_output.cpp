@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <avrt.h>
+#include <timeapi.h>
 
 #include <atomic>
 #include <chrono>
@@ -30,6 +31,20 @@ constexpr auto kDrainLimit = 150ms;
 // The system takes a moment to choose a new default. While it has none, it is asked less often.
 constexpr auto kSettle = 100ms;
 constexpr auto kRetry = 500ms;
+
+// The system's timer is coarse unless a program asks for more, and the device is filled on it while it plays.
+class FineTimer {
+public:
+    FineTimer() : fine_(timeBeginPeriod(1) == TIMERR_NOERROR) {}
+    ~FineTimer() {
+        if (fine_) timeEndPeriod(1);
+    }
+    FineTimer(const FineTimer&) = delete;
+    FineTimer& operator=(const FineTimer&) = delete;
+
+private:
+    const bool fine_;
+};
 
 // Notes that devices have come or gone, or that the default has moved. The system calls it on threads of its own.
 class DeviceWatcher final : public IMMNotificationClient {
@@ -100,6 +115,7 @@ private:
     }
 
     void PlayUntilIdle(DeviceWatcher& watcher) {
+        const FineTimer timer;
         for (auto lastBusy = Clock::now(); !closing_;) {
             if (watcher.TakeChange() || !stream_) OpenBestDevice();
             const Outcome outcome = stream_ ? stream_->Fill(Immortal<Mixer>()) : Outcome::kFailed;
