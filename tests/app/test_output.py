@@ -16,6 +16,18 @@ def test_playback_goes_on_when_its_device_disappears(player, media, sound):
     wait_until(lambda: any(not sound.listen(0.2, device).silent for device in DEVICES), "sound on a device that is back")
 
 
+def test_the_sound_goes_on_while_wine_s_server_is_held_up(player, media, sound):
+    # Wine's server holds every call for some tens of milliseconds while it saves the registry; this holds it longer.
+    player.start(media.tone("a.mp3", hertz=660))
+    with sound.record() as recorder:
+        recorder.wait_for(lambda heard: not heard.silent)
+        start = recorder.now
+        for _ in range(3):
+            player.stage.wine.hold_server(0.15)
+            recorder.next(0.2)
+        assert recorder.audio[start:].gaps(at_least=0.001) == []
+
+
 def test_the_device_is_closed_in_a_pause_and_opened_again(player, media, sound):
     player.start(media.tone("a.flac", hertz=660, rate=96000, channels=1))
     sound.wait_for_tone(660, tolerance=0.001)

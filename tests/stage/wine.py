@@ -5,6 +5,7 @@ import os
 import shutil
 import signal
 import subprocess
+import time
 from pathlib import Path
 
 from .paths import CACHE, win_path
@@ -34,6 +35,13 @@ def _template(env):
                 subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             (template / "complete").touch()
     return template
+
+
+def _folder_of(process):
+    try:
+        return os.readlink(f"/proc/{process}/cwd")
+    except OSError:
+        return ""
 
 
 class Wine:
@@ -79,6 +87,17 @@ class Wine:
     def host_path(self, path):
         """The Path of what a Windows program calls `path`."""
         return (self.prefix / "dosdevices" / path[:2].lower()).resolve() / path[3:].replace("\\", "/")
+
+    def hold_server(self, seconds):
+        """Stops this prefix's server for so long, as it stops itself to save the registry: every call to it waits."""
+        prefix = os.stat(self.prefix)
+        folder = f"/server-{prefix.st_dev:x}-{prefix.st_ino:x}"
+        server = next(int(name) for name in os.listdir("/proc") if name.isdigit() and _folder_of(name).endswith(folder))
+        os.kill(server, signal.SIGSTOP)
+        try:
+            time.sleep(seconds)
+        finally:
+            os.kill(server, signal.SIGCONT)
 
     def shut_down(self):
         """Ends every program of this prefix."""

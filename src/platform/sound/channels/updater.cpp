@@ -13,13 +13,7 @@ void Updater::Add(std::weak_ptr<Client> client) {
     clients_.push_back(std::move(client));
 }
 
-void Updater::Wake() {
-    {
-        std::lock_guard guard(mutex_);
-        woken_ = true;
-    }
-    wake_.notify_one();
-}
+void Updater::Wake() { wake_.Raise(); }
 
 void Updater::Run() {
     for (Delay delay = kWhenWoken;;) {
@@ -32,14 +26,10 @@ void Updater::Run() {
 }
 
 std::vector<std::weak_ptr<Updater::Client>> Updater::AwaitTurn(Delay delay) {
-    std::unique_lock guard(mutex_);
-    if (delay == kWhenWoken) {
-        wake_.wait(guard, [&] { return woken_; });
-    } else if (delay > Delay::zero() && !woken_) {
-        // Without a predicate: with one the wait would be renewed whenever the system's timer ends it a little early.
-        wake_.wait_for(guard, delay);
-    }
-    woken_ = false;
+    // Early when woken, or when the system's timer ends the wait a little short: renewing it for the rest would be
+    // late.
+    wake_.Await(delay == kWhenWoken ? WakeSignal::kForever : std::max(delay, Delay::zero()));
+    std::lock_guard guard(mutex_);
     return clients_;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "platform/sound/threads/wake_signal.h"
 
 namespace sound {
 
@@ -33,9 +34,8 @@ private:
     void Run();
     std::vector<std::weak_ptr<Client>> AwaitTurn(Delay delay);
 
+    WakeSignal wake_;
     std::mutex mutex_;
-    std::condition_variable wake_;
-    bool woken_ = false;
     std::vector<std::weak_ptr<Client>> clients_;
 };
 

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <avrt.h>
+#include <timeapi.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "platform/sound/config.h"
 #include "platform/sound/output/wasapi_stream.h"
 #include "platform/sound/threads/immortal.h"
+#include "platform/sound/threads/wake_signal.h"
 #include "platform/win/handles.h"
 
 namespace sound {
@@ -26,13 +28,23 @@ using namespace std::chrono_literals;
 constexpr auto kLinger = 1s;
 // When closing, the time that the last sound gets to fade out.
 constexpr auto kDrainLimit = 150ms;
-// A running device that asks for nothing for this long is taken to be gone.
-constexpr DWORD kDeadAfterMs = 2000;
 // The system takes a moment to choose a new default. While it has none, it is asked less often.
-constexpr DWORD kSettleMs = 100;
-constexpr DWORD kRetryMs = 500;
+constexpr auto kSettle = 100ms;
+constexpr auto kRetry = 500ms;
 
-win::Handle CreateSignal() { return win::Handle(CreateEventW(nullptr, FALSE, FALSE, nullptr)); }
+// The system's timer is coarse unless a program asks for more, and the device is filled on it while it plays.
+class FineTimer {
+public:
+    FineTimer() : fine_(timeBeginPeriod(1) == TIMERR_NOERROR) {}
+    ~FineTimer() {
+        if (fine_) timeEndPeriod(1);
+    }
+    FineTimer(const FineTimer&) = delete;
+    FineTimer& operator=(const FineTimer&) = delete;
+
+private:
+    const bool fine_;
+};
 
 // Notes that devices have come or gone, or that the default has moved. The system calls it on threads of its own.
 class DeviceWatcher final : public IMMNotificationClient {
@@ -80,15 +92,14 @@ public:
         thread_.join();
     }
 
-    void Wake() override { SetEvent(wake_.get()); }
+    void Wake() override { wake_.Raise(); }
 
 private:
     void Run(std::promise<bool> opened) {
         const win::ComScope com(COINIT_MULTITHREADED);
         const auto enumerator = CreateDeviceEnumerator();
         enumerator_ = enumerator.Get();
-        const bool isOpen = wake_ && room_ && enumerator_ &&
-                            OpenStream(chosen_id_.empty() ? DefaultDeviceId(*enumerator_) : chosen_id_);
+        const bool isOpen = enumerator_ && OpenStream(chosen_id_.empty() ? DefaultDeviceId(*enumerator_) : chosen_id_);
         opened.set_value(isOpen);
         if (!isOpen) return;
 
@@ -97,13 +108,14 @@ private:
             AvSetMmThreadCharacteristicsW(L"Audio", &task));
         DeviceWatcher watcher(*enumerator_);
         while (!closing_) {
-            WaitForSingleObject(wake_.get(), INFINITE);
+            wake_.Await(WakeSignal::kForever);
             if (!closing_) PlayUntilIdle(watcher);
         }
         stream_.reset();
     }
 
     void PlayUntilIdle(DeviceWatcher& watcher) {
+        const FineTimer timer;
         for (auto lastBusy = Clock::now(); !closing_;) {
             if (watcher.TakeChange() || !stream_) OpenBestDevice();
             const Outcome outcome = stream_ ? stream_->Fill(Immortal<Mixer>()) : Outcome::kFailed;
@@ -112,13 +124,10 @@ private:
 
             if (outcome == Outcome::kFailed) {
                 stream_.reset();
-                WaitForSingleObject(wake_.get(), Immortal<Mixer>().IsDeviceLost() ? kRetryMs : kSettleMs);
+                wake_.Await(Immortal<Mixer>().IsDeviceLost() ? kRetry : kSettle);
                 continue;
             }
-            const HANDLE events[] = {room_.get(), wake_.get()};
-            const DWORD signalled = WaitForMultipleObjects(2, events, FALSE, kDeadAfterMs);
-            if (signalled == WAIT_OBJECT_0 + 1) lastBusy = Clock::now();
-            if (signalled == WAIT_TIMEOUT) stream_.reset();
+            if (wake_.Await(stream_->Period())) lastBusy = Clock::now();
         }
         Drain();
     }
@@ -126,7 +135,7 @@ private:
     void Drain() {
         const auto limit = Clock::now() + kDrainLimit;
         while (stream_ && Clock::now() < limit && stream_->Fill(Immortal<Mixer>()) == Outcome::kBusy) {
-            WaitForSingleObject(room_.get(), kSettleMs);
+            std::this_thread::sleep_for(stream_->Period());
         }
     }
 
@@ -139,7 +148,7 @@ private:
 
     bool OpenStream(const std::wstring& id) {
         const auto device = FindActiveDevice(*enumerator_, id);
-        auto stream = device ? WasapiStream::Open(*device.Get(), room_.get()) : nullptr;
+        auto stream = device ? WasapiStream::Open(*device.Get()) : nullptr;
         if (!stream) return false;
         stream_ = std::move(stream);
         stream_id_ = id;
@@ -147,8 +156,7 @@ private:
     }
 
     const std::wstring chosen_id_;
-    const win::Handle wake_ = CreateSignal();
-    const win::Handle room_ = CreateSignal();
+    WakeSignal wake_;
     std::atomic<bool> closing_ = false;
 
     // The device thread's own.

@@ -2,6 +2,8 @@
 
 #include <mmreg.h>
 
+#include <algorithm>
+
 #include "platform/win/handles.h"
 
 namespace sound {
@@ -9,6 +11,10 @@ namespace {
 
 // Short enough for every key to be heard at once, long enough to ride out a busy machine.
 constexpr REFERENCE_TIME kBufferTime = 40 * 10'000;
+// The buffer is topped up once a device period, and at least this often, so that a turn that comes late on a busy
+// machine still finds sound queued.
+constexpr std::int64_t kLongestPeriodMs = 10;
+constexpr auto kDeadAfter = std::chrono::seconds(2);
 constexpr GUID kFloatSamples = {WAVE_FORMAT_IEEE_FLOAT, 0, 0x10, {0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71}};
 
 // The system's own rate and speakers, so that it has nothing to convert. A bank of many outputs gets stereo.
@@ -38,7 +44,7 @@ WAVEFORMATEXTENSIBLE Describe(DeviceFormat format) {
 
 }  // namespace
 
-std::unique_ptr<WasapiStream> WasapiStream::Open(IMMDevice& device, HANDLE roomEvent) {
+std::unique_ptr<WasapiStream> WasapiStream::Open(IMMDevice& device) {
     std::unique_ptr<WasapiStream> stream(new WasapiStream);
     ComPtr<IAudioClient>& client = stream->client_;
     if (FAILED(device.Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr, &client))) return nullptr;
@@ -48,19 +54,23 @@ std::unique_ptr<WasapiStream> WasapiStream::Open(IMMDevice& device, HANDLE roomE
     stream->format_ = FormatFor(*win::ComMemory<WAVEFORMATEX>(mix));
 
     const WAVEFORMATEXTENSIBLE wave = Describe(stream->format_);
-    const DWORD flags = AUDCLNT_STREAMFLAGS_EVENTCALLBACK | AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM |
-                        AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
+    const DWORD flags = AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
+    REFERENCE_TIME period = 0;
     if (FAILED(client->Initialize(AUDCLNT_SHAREMODE_SHARED, flags, kBufferTime, 0, &wave.Format, nullptr)) ||
-        FAILED(client->SetEventHandle(roomEvent)) || FAILED(client->GetBufferSize(&stream->buffer_frames_)) ||
+        FAILED(client->GetBufferSize(&stream->buffer_frames_)) || FAILED(client->GetDevicePeriod(&period, nullptr)) ||
         FAILED(client->GetService(IID_PPV_ARGS(&stream->renderer_)))) {
         return nullptr;
     }
+    stream->period_ = std::chrono::milliseconds(std::clamp<std::int64_t>(period / 10'000, 1, kLongestPeriodMs));
     return stream;
 }
 
 WasapiStream::Outcome WasapiStream::Fill(Mixer& mixer) {
     UINT32 queued = 0;
     if (FAILED(client_->GetCurrentPadding(&queued))) return Outcome::kFailed;
+    const auto now = std::chrono::steady_clock::now();
+    if (!running_ || queued < buffer_frames_) last_room_ = now;
+    if (now - last_room_ > kDeadAfter) return Outcome::kFailed;
     if (queued < buffer_frames_) {
         const UINT32 frames = buffer_frames_ - queued;
         BYTE* bytes = nullptr;
