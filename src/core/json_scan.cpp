@@ -130,7 +130,7 @@ std::wstring JsonFindSpacedString(std::wstring_view text, std::wstring_view key)
     return DecodeJsonString(JsonFindMember(text, key));
 }
 
-std::string ExtractJsonTagA(std::string_view json, std::string_view key) {
+std::string ExtractJsonStringA(std::string_view json, std::string_view key) {
     return WideToUtf8(JsonFindSpacedString(Utf8ToWide(json), Utf8ToWide(key)));
 }
 

@@ -22,7 +22,7 @@ std::wstring_view JsonFindMember(std::wstring_view text, std::wstring_view key);
 // As JsonFindMember finds it; empty when that value is no string.
 std::wstring JsonFindSpacedString(std::wstring_view text, std::wstring_view key);
 // The same for narrow UTF-8 text, such as the release service's indented answers.
-std::string ExtractJsonTagA(std::string_view json, std::string_view key);
+std::string ExtractJsonStringA(std::string_view json, std::string_view key);
 
 // The array or object that starts `text`, through its closing bracket or to the end. Empty when neither starts it.
 std::wstring_view CutJsonContainer(std::wstring_view text);

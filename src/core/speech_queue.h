@@ -16,6 +16,6 @@ void SpeakTranslated(const char* key);
 // The same for a key that holds "%d" once or twice.
 void SpeakCounts(const char* key, std::size_t first, std::size_t second = 0);
 
-// UI thread only. The main window calls it for WM_SPEECH_QUEUE; so does code that is about to block the thread, so
-// that its "Searching" is heard before the wait and not after it.
+// UI thread only, and only for WM_SPEECH_QUEUE. Work that holds the thread is therefore heard with what was said before
+// it, as one utterance: "Searching, 3 results".
 void DrainSpeechQueue();

@@ -83,8 +83,8 @@ void CenterCanceller::CancelCenterSpectral(float amount) {
 }
 
 CenterCanceller& GetCenterCanceller() {
-    static CenterCanceller engine;
-    return engine;
+    static CenterCanceller g_centerCanceller;
+    return g_centerCanceller;
 }
 
 void InitCenterCanceller() { GetCenterCanceller().PrepareCenterCanceller(); }

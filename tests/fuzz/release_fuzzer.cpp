@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const UpdateInfo update = ReadNewestRelease(text, running);
     if (update.update_available && update.zip_url.empty() && update.installer_url.empty()) std::abort();
     FormatUpdateQuestion(update, running);
-    ExtractJsonTagA(text, "tag_name");
+    ExtractJsonStringA(text, "tag_name");
     FindListedSha256(text, "yt-dlp.exe");
     return 0;
 }

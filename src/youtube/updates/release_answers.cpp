@@ -34,7 +34,7 @@ std::string CutNewestRelease(std::string_view releaseList) {
 
 std::string ReadAssetSha256(std::string_view asset) {
     constexpr std::string_view kAlgorithm = "sha256:";
-    const std::string digest = ExtractJsonTagA(asset, "digest");
+    const std::string digest = ExtractJsonStringA(asset, "digest");
     return digest.starts_with(kAlgorithm) ? digest.substr(kAlgorithm.size()) : "";
 }
 
@@ -43,10 +43,10 @@ void ChooseUpdateAssets(std::string_view release, UpdateInfo& update) {
     const std::wstring text = Utf8ToWide(release);
     for (const std::wstring_view object : ScanJsonObjects(JsonFindArray(text, L"assets"))) {
         const std::string asset = WideToUtf8(object);
-        const std::string name = ToLowerAscii(ExtractJsonTagA(asset, "name"));
+        const std::string name = ToLowerAscii(ExtractJsonStringA(asset, "name"));
         if (ContainsAny(name, {"linux", "macos", "darwin", "mac-", "-mac"})) continue;
 
-        const std::string url = ExtractJsonTagA(asset, "browser_download_url");
+        const std::string url = ExtractJsonStringA(asset, "browser_download_url");
         const bool forWindows = ContainsAny(name, {"windows", "win64", "win32", "win-", "-win"});
         // The ending counts, or the "win64.zip.sha256" beside an archive would take its place.
         if (name.ends_with(".exe") && NamesInstaller(name)) {
@@ -69,10 +69,10 @@ UpdateInfo ReadNewestRelease(std::string_view releaseList, const BuildIdentity& 
         return update;
     }
 
-    const std::string notes = ExtractJsonTagA(release, "body");
+    const std::string notes = ExtractJsonStringA(release, "body");
     update.commit = FindLabelledRun(notes, "commit ", "0123456789abcdef");
     update.version = FindLabelledRun(notes, "**Version:** ", "0123456789.");
-    if (update.version.empty()) update.version = ExtractJsonTagA(release, "tag_name");
+    if (update.version.empty()) update.version = ExtractJsonStringA(release, "tag_name");
     if (StartsWithNoCase(update.version, "v")) update.version.erase(0, 1);
 
     ChooseUpdateAssets(release, update);

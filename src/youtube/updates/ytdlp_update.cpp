@@ -1,5 +1,6 @@
 #include "youtube/updates/ytdlp_update.h"
 
+#include <string_view>
 #include <thread>
 
 #include "core/ini.h"
@@ -19,6 +20,9 @@ constexpr std::chrono::seconds kStartupDelay{5};
 constexpr int kMostRedirects = 3;
 constexpr wchar_t kSection[] = L"YouTube";
 constexpr wchar_t kVersionKey[] = L"YtdlpVersion";
+
+// The release tag is read as the update check reads the rest of such an answer.
+std::string ExtractJsonTagA(std::string_view json, std::string_view key) { return ExtractJsonStringA(json, key); }
 
 std::string HttpGetYtdlpRelease() {
     return ReleaseResponse({std::wstring(kRepositoryApi) + kYtdlpRepository + L"/releases/latest"}).ReadText();

@@ -28,7 +28,7 @@ TEST(JsonScan, OnlyTheSpacedFormAllowsWhiteSpace) {
     const wchar_t* text = L"{\"kind\": \"id\", \"id\" :\n \"a\"}";
     EXPECT_EQ(JsonFindString(text, L"id"), L"");
     EXPECT_EQ(JsonFindSpacedString(text, L"id"), L"a");
-    EXPECT_EQ(ExtractJsonTagA("{\n  \"tag_name\": \"2024.\\u00e9\"", "tag_name"), "2024.é");
+    EXPECT_EQ(ExtractJsonStringA("{\n  \"tag_name\": \"2024.\\u00e9\"", "tag_name"), "2024.é");
 }
 
 TEST(JsonScan, NumbersAndRawValues) {
