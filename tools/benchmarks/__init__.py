@@ -7,7 +7,8 @@ from stage.media import Media
 
 
 class Row(NamedTuple):
-    """One figure and its target, `at_most` or `at_least`. With a `libmpv` figure, the target is for the ratio to it."""
+    """One figure and its target, `at_most` or `at_least`, or neither for a reference. With a `libmpv` figure, the target
+    is for the ratio to it."""
 
     figure: str
     measured: float
@@ -21,6 +22,8 @@ class Row(NamedTuple):
         if self.libmpv is not None:
             value, unit, reference = self.measured / self.libmpv, "x libmpv", self._format(self.libmpv)
             measured += f" ({value:.2f} x)"
+        if self.at_most is None and self.at_least is None:
+            return [self.figure, measured, reference, "a reference", ""]
         if self.at_most is not None:
             target, met = f"at most {self.at_most:g} {unit}", value <= self.at_most
         else:
