@@ -118,11 +118,10 @@ void Stretcher::BeginBlock(float speed) {
     Advance(weights_, hop_);
     captured_ = history_;
 
-    // A new window starts afresh, with the phases of its input: the old one's are of other bins.
     const int resolution = speed > 1 && Changes() ? kShort : kLong;
     if (resolution != resolution_) {
+        resolutions_[resolution].phase_lock->TakeOver(*resolutions_[resolution_].phase_lock);
         resolution_ = resolution;
-        resolutions_[resolution_].phase_lock.emplace(channels_, resolutions_[resolution_].transform.Bins());
     }
     Resolution& chosen = resolutions_[resolution_];
     chosen.transform.AddWeights(&weights_[delay_ + chosen.offset]);
