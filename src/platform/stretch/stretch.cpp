@@ -26,10 +26,10 @@ constexpr float kSteady = 1.8f;
 // Energy for each frame below which a part counts as silent, some 80 dB below full scale.
 constexpr float kSilentEnergy = 1e-8f;
 // Frames over which the loudness of the input is followed when short blocks keep quiet what was quiet.
-constexpr int kEnvelopeFrames = 256;
+constexpr int kEnvelopeFrames = 128;
 // A short block keeps its level where the input was at least this many times as loud as the block's mean, and is made
 // quieter in proportion where the input was quieter.
-constexpr float kGateShare = 1.25f;
+constexpr float kGateShare = 1.4f;
 
 // Drops the first `frames` and appends as much silence.
 void Advance(std::vector<float>& signal, int frames) {
