@@ -133,7 +133,7 @@ TEST_P(StretchTest, WithNothingToChangeItOnlyDelays) {
 }
 
 TEST_P(StretchTest, AClickStaysSharpAndComesWhenTheLatenciesSay) {
-    for (const double speed : {0.5, 0.8, 1.25}) {
+    for (const double speed : {0.5, 0.8, 1.25, 2.0, 3.0}) {
         Configure(1);
         Signal input(kSampleRate);
         input[20000] = 1;
