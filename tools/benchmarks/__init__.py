@@ -7,8 +7,8 @@ from stage.media import Media
 
 
 class Row(NamedTuple):
-    """One figure and its target, `at_most` or `at_least`. With a `libmpv` figure, the target is for the ratio to it;
-    a `reference` figure of something else, named by `against`, is only shown beside it."""
+    """One figure and its target, `at_most` or `at_least`, or neither for a reference. With a `libmpv` figure, the target
+    is for the ratio to it; a `reference` figure of something else, named by `against`, is only shown beside it."""
 
     figure: str
     measured: float
@@ -27,6 +27,8 @@ class Row(NamedTuple):
         elif self.reference is not None:
             reference = f"{self._format(self.reference)} {self.against}"
             measured += f" ({self.measured / self.reference:.2f} x)"
+        if self.at_most is None and self.at_least is None:
+            return [self.figure, measured, reference, "a reference", ""]
         if self.at_most is not None:
             target, met = f"at most {self.at_most:g} {unit}", value <= self.at_most
         else:

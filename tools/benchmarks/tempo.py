@@ -10,5 +10,5 @@ def measure(bench):
                                "-af", "tremolo=f=4:d=0.9", "-ac", 2)
     for name, (algorithm, preset) in ALGORITHMS.items():
         for semitones, label in (0, name), (3, f"{name}, transposed"):
-            ratio = float(bench.run("tempo_speed", noise, str(algorithm), str(preset), str(semitones)))
+            ratio = float(bench.run("tempo_speed", noise, algorithm, preset, semitones, 100))
             yield Row(f"tempo 100 % with {label}", ratio, "x real time", at_least=30)

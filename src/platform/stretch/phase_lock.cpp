@@ -1,5 +1,8 @@
 #include "platform/stretch/phase_lock.h"
 
+#include <cmath>
+#include <limits>
+
 namespace stretch {
 namespace {
 
@@ -32,6 +35,18 @@ void PhaseLock::Rotate(const Analysis& analysis, const std::vector<float>& shift
     last_spectra_ = analysis.now;
     last_energy_ = analysis.energy;
     last_shifts_ = shifts;
+    taken_over_ = false;
+}
+
+void PhaseLock::TakeOver(const PhaseLock& other) {
+    const auto bins = static_cast<int>(rotation_.size());
+    const auto otherBins = static_cast<int>(other.rotation_.size());
+    for (int bin = 0; bin < bins; ++bin) {
+        rotation_[bin] = other.rotation_[std::lround(static_cast<double>(bin) * (otherBins - 1) / (bins - 1))];
+    }
+    std::ranges::fill(last_energy_, std::numeric_limits<float>::infinity());
+    std::ranges::fill(last_shifts_, 0.0f);
+    taken_over_ = true;
 }
 
 // A chain of leaders begins in the last block and is as strong as its weakest bin. Each bin takes the strongest chain
@@ -66,8 +81,10 @@ void PhaseLock::FollowLeaders(const Analysis& analysis, const std::vector<float>
     for (int bin = 0; bin < analysis.Bins(); ++bin) {
         if (leaders_[bin] == Leader::kBelow) follow(bin, bin - 1);
         if (leaders_[bin] != Leader::kPast) continue;
-        // The input one hop ago is what must line up with the last block, as it was put out.
-        const float mismatch = PhaseStep(analysis.earlier, bin, last_spectra_, bin);
+        // The input one hop ago is what must line up with the last block, as it was put out. After another window,
+        // whose bins are not these, the partial's frequency tells how far it turned from the last block.
+        const float mismatch = taken_over_ ? Wrap(TrueTurns(analysis, bin) * (1 - analysis.speed))
+                                           : PhaseStep(analysis.earlier, bin, last_spectra_, bin);
         rotation_[bin] = Wrap(rotation_[bin] + mismatch + (last_shifts_[bin] + shifts[bin]) / 2 * turnsPerBin);
     }
     for (int bin = analysis.Bins() - 1; bin >= 0; --bin) {

@@ -18,6 +18,9 @@ public:
 
     // `shifts` tells by how many bins each bin will be moved afterwards.
     void Rotate(const Analysis& analysis, const std::vector<float>& shifts, Spectra& rotated);
+    // Goes on from where `other`, a lock for another window, left off a block ago, so that a steady partial does not
+    // jump. The bins of the next block continue their own phases.
+    void TakeOver(const PhaseLock& other);
 
 private:
     enum class Leader : std::uint8_t { kPast, kBelow, kAbove };
@@ -32,6 +35,7 @@ private:
     std::vector<float> last_shifts_;
 
     std::vector<float> rotation_;  // in turns
+    bool taken_over_ = false;      // the blocks before were of another window
     std::vector<Leader> leaders_;
     std::vector<float> pull_from_below_;
 };

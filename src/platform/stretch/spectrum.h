@@ -63,4 +63,11 @@ struct Analysis {
     float TurnsPerBin() const { return static_cast<float>(hop) / (2 * (Bins() - 1)); }
 };
 
+// How far the partial at `bin` turned during the hop, unwrapped: its frequency to a small fraction of a bin, in turns.
+inline float TrueTurns(const Analysis& analysis, int bin) {
+    const float turned = PhaseStep(analysis.earlier, bin, analysis.now, bin);
+    const float expected = bin * analysis.TurnsPerBin();
+    return expected + Wrap(turned - Wrap(expected));
+}
+
 }  // namespace stretch

@@ -1,6 +1,9 @@
 #include "platform/stretch/stretch.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <numeric>
 
 namespace stretch {
 namespace {
@@ -10,6 +13,23 @@ constexpr float kMaxSemitones = 48;
 constexpr float kMaxSample = 1000;
 // Faster than this, short sounds would fall between the blocks, so these come more often: up to twice.
 constexpr float kFullIntervalSpeed = 1.6f;
+// The short window, as a share of a block: long enough for the harmonics of a low voice to stay apart.
+constexpr int kShortWindowEighths = 3;
+// Short blocks overlap this many times, as long blocks do at normal speed.
+constexpr int kShortOverlap = 4;
+// A block changes when the loudest of these parts of it has this many times the energy of the quietest; it goes on
+// changing until that falls below the second figure. The parts are long enough for the beats between the notes of a
+// chord to stay below both.
+constexpr int kParts = 4;
+constexpr float kChanging = 2.5f;
+constexpr float kSteady = 1.8f;
+// Energy for each frame below which a part counts as silent, some 80 dB below full scale.
+constexpr float kSilentEnergy = 1e-8f;
+// Frames over which the loudness of the input is followed when short blocks keep quiet what was quiet.
+constexpr int kEnvelopeFrames = 128;
+// A short block keeps its level where the input was at least this many times as loud as the block's mean, and is made
+// quieter in proportion where the input was quieter.
+constexpr float kGateShare = 1.4f;
 
 // Drops the first `frames` and appends as much silence.
 void Advance(std::vector<float>& signal, int frames) {
@@ -23,10 +43,17 @@ void Stretcher::Configure(int channels, int blockFrames, int intervalFrames, boo
     block_frames_ = std::max(blockFrames, 4);
     interval_frames_ = std::clamp(intervalFrames, 2, block_frames_ / 2);
     delay_ = splitComputation ? interval_frames_ : 0;
-    transform_.emplace(block_frames_);
-    rotated_.assign(channels, Spectrum(transform_->Bins()));
-    analysis_ = {.now = rotated_, .earlier = rotated_, .energy = Signal(transform_->Bins())};
+    resolutions_.clear();
+    resolutions_.emplace_back(channels, block_frames_, block_frames_);
+    resolutions_.emplace_back(channels, block_frames_ * kShortWindowEighths / 8, block_frames_);
     Reset();
+}
+
+Stretcher::Resolution::Resolution(int channels, int windowFrames, int blockFrames)
+    : transform(windowFrames),
+      rotated(channels, Spectrum(transform.Bins())),
+      offset(blockFrames / 2 - windowFrames / 2) {
+    analysis = {.now = rotated, .earlier = rotated, .energy = std::vector<float>(transform.Bins())};
 }
 
 void Stretcher::SetTransposeSemitones(float semitones, float tonalityLimit) {
@@ -36,13 +63,14 @@ void Stretcher::SetTransposeSemitones(float semitones, float tonalityLimit) {
 }
 
 void Stretcher::Reset() {
-    phase_lock_.emplace(channels_, transform_->Bins());
+    for (Resolution& resolution : resolutions_) resolution.phase_lock.emplace(channels_, resolution.transform.Bins());
+    resolution_ = kLong;
     history_.assign(channels_, Signal(block_frames_ + interval_frames_));
     // As if silence had been playing: without its weights, the rim of the first block would be blown up.
     weights_.assign(delay_ + block_frames_, 0);
     for (int frames = 0; frames < delay_ + block_frames_; frames += interval_frames_) {
         Advance(weights_, interval_frames_);
-        transform_->AddWeights(&weights_[delay_]);
+        resolutions_[kLong].transform.AddWeights(&weights_[delay_]);
     }
     sums_.assign(channels_, Signal(weights_.size()));
     hop_ = hop_done_ = interval_frames_;
@@ -88,14 +116,40 @@ void Stretcher::GiveOutput(float* const* outputs, int begin, int frames) {
 void Stretcher::BeginBlock(float speed) {
     for (Signal& sum : sums_) Advance(sum, hop_);
     Advance(weights_, hop_);
-    transform_->AddWeights(&weights_[delay_]);
-
     captured_ = history_;
-    analysis_.hop = hop_;
-    analysis_.speed = speed;
-    hop_ = static_cast<int>(interval_frames_ / std::clamp(speed / kFullIntervalSpeed, 1.0f, 2.0f));
+
+    const int resolution = speed > 1 && Changes() ? kShort : kLong;
+    if (resolution != resolution_) {
+        resolutions_[resolution].phase_lock->TakeOver(*resolutions_[resolution_].phase_lock);
+        resolution_ = resolution;
+    }
+    Resolution& chosen = resolutions_[resolution_];
+    chosen.transform.AddWeights(&weights_[delay_ + chosen.offset]);
+    chosen.analysis.hop = hop_;
+    chosen.analysis.speed = speed;
+    hop_ = resolution_ == kShort
+               ? chosen.transform.Frames() / kShortOverlap
+               : static_cast<int>(interval_frames_ / std::clamp(speed / kFullIntervalSpeed, 1.0f, 2.0f));
     hop_done_ = 0;
     steps_done_ = 0;
+}
+
+// Whether the loudness changes within the block enough to be smeared by a long window, with less needed to go on
+// changing than to begin.
+bool Stretcher::Changes() const {
+    const int part = block_frames_ / kParts;
+    float least = std::numeric_limits<float>::max();
+    float most = 0;
+    for (int begin = interval_frames_; begin + part <= interval_frames_ + block_frames_; begin += part) {
+        float energy = part * kSilentEnergy;
+        for (const Signal& channel : captured_) {
+            const float* samples = channel.data() + begin;
+            energy += std::inner_product(samples, samples + part, samples, 0.0f);
+        }
+        least = std::min(least, energy);
+        most = std::max(most, energy);
+    }
+    return most > least * (resolution_ == kShort ? kSteady : kChanging);
 }
 
 void Stretcher::RunStepsUpTo(int count) {
@@ -111,23 +165,56 @@ void Stretcher::RunStepsUpTo(int count) {
 }
 
 void Stretcher::AnalyseChannel(int channel) {
-    const float* block = &captured_[channel][interval_frames_];
-    transform_->Analyse(block, analysis_.now[channel]);
-    transform_->Analyse(block - analysis_.hop, analysis_.earlier[channel]);
+    Resolution& chosen = resolutions_[resolution_];
+    const float* block = &captured_[channel][interval_frames_ + chosen.offset];
+    chosen.transform.Analyse(block, chosen.analysis.now[channel]);
+    chosen.transform.Analyse(block - chosen.analysis.hop, chosen.analysis.earlier[channel]);
 }
 
 void Stretcher::LockPhases() {
-    std::ranges::fill(analysis_.energy, 0.0f);
-    for (const Spectrum& spectrum : analysis_.now) {
-        for (int bin = 0; bin < analysis_.Bins(); ++bin) analysis_.energy[bin] += std::norm(spectrum[bin]);
+    Resolution& chosen = resolutions_[resolution_];
+    Analysis& analysis = chosen.analysis;
+    std::ranges::fill(analysis.energy, 0.0f);
+    for (const Spectrum& spectrum : analysis.now) {
+        for (int bin = 0; bin < analysis.Bins(); ++bin) analysis.energy[bin] += std::norm(spectrum[bin]);
     }
-    transposer_.Plan(analysis_);
-    phase_lock_->Rotate(analysis_, transposer_.Shifts(), rotated_);
+    transposer_.Plan(analysis);
+    chosen.phase_lock->Rotate(analysis, transposer_.Shifts(), chosen.rotated);
+    if (resolution_ == kShort) PlanGate(analysis.speed);
+}
+
+// The sounds of a short block lie where the stretched time puts them, so its frame i holds the input that lies
+// (i - middle) x speed frames from the middle of the block. Where that was quiet, the block is made quiet too: the
+// window would otherwise spread the sounds around a pause into it.
+void Stretcher::PlanGate(float speed) {
+    const int windowFrames = resolutions_[kShort].transform.Frames();
+    const int history = static_cast<int>(captured_[0].size());
+    envelope_.assign(history / kEnvelopeFrames + 1, 0);
+    for (const Signal& channel : captured_) {
+        for (int i = 0; i < history; ++i) envelope_[i / kEnvelopeFrames] += channel[i] * channel[i];
+    }
+    for (float& energy : envelope_) energy = std::sqrt(energy / kEnvelopeFrames);
+
+    const float middle = interval_frames_ + block_frames_ / 2.0f;
+    gate_.resize(windowFrames);
+    double weighted = 0, weights = 0;
+    for (int i = 0; i < windowFrames; ++i) {
+        const float at = std::clamp(middle + (i - windowFrames / 2) * speed, 0.0f, history - 1.0f) / kEnvelopeFrames;
+        const auto part = std::min(static_cast<int>(at), static_cast<int>(envelope_.size()) - 2);
+        gate_[i] = std::lerp(envelope_[part], envelope_[part + 1], at - part);
+        const float weight = resolutions_[kShort].transform.Weight(i);
+        weighted += weight * gate_[i];
+        weights += weight;
+    }
+    const auto open = static_cast<float>(kGateShare * weighted / weights);
+    for (float& gain : gate_) gain = open > 0 ? std::min(gain / open, 1.0f) : 1;
 }
 
 void Stretcher::SynthesiseChannel(int channel) {
-    transposer_.Move(rotated_[channel]);
-    transform_->AddSynthesis(rotated_[channel], &sums_[channel][delay_]);
+    Resolution& chosen = resolutions_[resolution_];
+    transposer_.Move(chosen.rotated[channel]);
+    chosen.transform.AddSynthesis(chosen.rotated[channel], &sums_[channel][delay_ + chosen.offset],
+                                  resolution_ == kShort ? gate_.data() : nullptr);
 }
 
 }  // namespace stretch

@@ -34,9 +34,24 @@ public:
 private:
     using Signal = std::vector<float>;
 
+    // A window length and all that works with it. The short one follows sounds that change within a long block, such
+    // as speech, when it is sped up; the long one keeps the notes of a low chord apart.
+    struct Resolution {
+        Resolution(int channels, int windowFrames, int blockFrames);
+
+        Transform transform;
+        std::optional<PhaseLock> phase_lock;
+        Analysis analysis;
+        Spectra rotated;
+        int offset;  // of its window in a block, which centres it
+    };
+    enum { kLong, kShort };
+
     void TakeInput(const float* const* inputs, int begin, int end);
     void GiveOutput(float* const* outputs, int begin, int frames);
     void BeginBlock(float speed);
+    bool Changes() const;
+    void PlanGate(float speed);
     int StepCount() const { return 2 * channels_ + 1; }
     void RunStepsUpTo(int count);
     void AnalyseChannel(int channel);
@@ -48,8 +63,7 @@ private:
     int interval_frames_ = 0;
     int delay_ = 0;  // from the start of a block's hop to the start of its sound
 
-    std::optional<Transform> transform_;
-    std::optional<PhaseLock> phase_lock_;
+    std::vector<Resolution> resolutions_;
     Transposer transposer_;
 
     std::vector<Signal> history_;  // the latest block and interval of input
@@ -58,8 +72,9 @@ private:
 
     // The block in progress.
     std::vector<Signal> captured_;  // history_ when it began
-    Analysis analysis_;
-    Spectra rotated_;
+    int resolution_ = kLong;
+    Signal envelope_;  // of the input, in parts
+    Signal gate_;      // a gain for each frame of a short block
     int steps_done_ = 0;
     int hop_ = 0;  // output frames from its beginning to that of the next
     int hop_done_ = 0;

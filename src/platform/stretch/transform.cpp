@@ -46,12 +46,13 @@ void Transform::Analyse(const float* block, Spectrum& spectrum) {
     kiss_fftr(forward_.get(), signal_.data(), reinterpret_cast<kiss_fft_cpx*>(spectrum.data()));
 }
 
-void Transform::AddSynthesis(const Spectrum& spectrum, float* block) {
+void Transform::AddSynthesis(const Spectrum& spectrum, float* block, const float* gains) {
     kiss_fftri(inverse_.get(), reinterpret_cast<const kiss_fft_cpx*>(spectrum.data()), signal_.data());
     const std::size_t middle = window_.size() / 2;
     const float* firstHalf = &signal_[signal_.size() - middle];
-    for (std::size_t i = 0; i < middle; ++i) block[i] += firstHalf[i] * window_[i];
-    for (std::size_t i = middle; i < window_.size(); ++i) block[i] += signal_[i - middle] * window_[i];
+    const auto gain = [&](std::size_t i) { return gains ? window_[i] * gains[i] : window_[i]; };
+    for (std::size_t i = 0; i < middle; ++i) block[i] += firstHalf[i] * gain(i);
+    for (std::size_t i = middle; i < window_.size(); ++i) block[i] += signal_[i - middle] * gain(i);
 }
 
 void Transform::AddWeights(float* block) const {

@@ -14,11 +14,15 @@ class Transform {
 public:
     explicit Transform(int blockFrames);
 
+    int Frames() const { return static_cast<int>(window_.size()); }
     int Bins() const { return static_cast<int>(signal_.size()) / 2 + 1; }
     void Analyse(const float* block, Spectrum& spectrum);
-    // Adds the spectrum's sound to `block`. Divided by the sum of AddWeights, overlapping blocks give the input back.
-    void AddSynthesis(const Spectrum& spectrum, float* block);
+    // Adds the spectrum's sound to `block`, each frame multiplied by its `gains` if there are any. Divided by the sum
+    // of AddWeights, overlapping blocks give the input back.
+    void AddSynthesis(const Spectrum& spectrum, float* block, const float* gains = nullptr);
     void AddWeights(float* block) const;
+    // What AddWeights adds to frame `i`.
+    float Weight(int i) const { return window_[i] * window_[i]; }
 
 private:
     using Plan = std::unique_ptr<kiss_fftr_state, void (*)(void*)>;

@@ -49,8 +49,7 @@ void Transposer::Plan(const Analysis& analysis) {
 
 float Transposer::ShiftOfPeak(const Analysis& analysis, int peak) const {
     // How far the peak turned during the hop tells its frequency to a small fraction of a bin.
-    const float turned = PhaseStep(analysis.earlier, peak, analysis.now, peak);
-    const float frequency = peak + Wrap(turned - Wrap(peak * analysis.TurnsPerBin())) / analysis.TurnsPerBin();
+    const float frequency = TrueTurns(analysis, peak) / analysis.TurnsPerBin();
     return std::min(frequency, limit_ * 2 * (analysis.Bins() - 1)) * (ratio_ - 1);
 }
 

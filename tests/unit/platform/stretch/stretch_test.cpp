@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numbers>
 
 #include "tones.h"
 
@@ -74,6 +75,43 @@ TEST_P(StretchTest, ChordsKeepTheirPitchLevelAndPlaceInTheStereoImage) {
     }
 }
 
+// Syllables of a low voice, each rising in pitch and swelling, with pauses between them, sped up: nearly all pauses
+// stay silent, and the syllables keep most of their level.
+TEST_P(StretchTest, SpedUpSpeechKeepsItsPausesQuiet) {
+    constexpr double kSyllable = 0.15, kPause = 0.15;
+    Signal syllable(Frames(kSyllable));
+    double phase = 0;
+    for (std::size_t i = 0; i < syllable.size(); ++i) {
+        const double progress = static_cast<double>(i) / syllable.size();
+        phase += kTurn * (100 + 50 * progress) / kSampleRate;
+        double sample = 0;
+        for (int harmonic = 1; harmonic <= 20; ++harmonic) sample += std::sin(harmonic * phase) / harmonic;
+        syllable[i] = static_cast<float>(0.1 * std::sin(std::numbers::pi * progress) * sample);
+    }
+    Signal input;
+    for (int count = 0; count < 12; ++count) {
+        input.insert(input.end(), syllable.begin(), syllable.end());
+        input.resize(input.size() + Frames(kPause));
+    }
+    for (const double speed : {2.0, 3.0}) {
+        SCOPED_TRACE(testing::Message() << "speed " << speed);
+        Configure(1);
+        const Signal output = Run({input}, speed)[0];
+        const auto heard = [&](double seconds) {
+            return ((seconds * kSampleRate + kit_.InputLatency()) / speed + kit_.OutputLatency()) / kSampleRate;
+        };
+        int silentPauses = 0;
+        for (int count = 2; count < 10; ++count) {
+            const double begin = count * (kSyllable + kPause);
+            const double end = begin + kSyllable;
+            const double spoken = Level(Between(input, begin, end));
+            EXPECT_NEAR(Level(Between(output, heard(begin), heard(end))), spoken, 4);
+            silentPauses += Level(Between(output, heard(end) + 0.01, heard(end + kPause) - 0.01)) < spoken - 60;
+        }
+        EXPECT_GE(silentPauses, 7);
+    }
+}
+
 TEST_P(StretchTest, AboveTheTonalityLimitFrequenciesMoveOnlyAsFarAsTheLimit) {
     Configure(1, 12, 2000.0f / kSampleRate);
     kit_.Reset();
@@ -95,7 +133,7 @@ TEST_P(StretchTest, WithNothingToChangeItOnlyDelays) {
 }
 
 TEST_P(StretchTest, AClickStaysSharpAndComesWhenTheLatenciesSay) {
-    for (const double speed : {0.5, 0.8, 1.25}) {
+    for (const double speed : {0.5, 0.8, 1.25, 2.0, 3.0}) {
         Configure(1);
         Signal input(kSampleRate);
         input[20000] = 1;
