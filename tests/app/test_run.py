@@ -1,0 +1,32 @@
+"""./run on a machine with no display, tried from a terminal: keys typed there, speech printed there."""
+import os
+import signal
+import subprocess
+import threading
+
+from stage import ROOT, wait_until
+
+SHUFFLE = {"Speech: Shuffle on", "Speech: Shuffle off"}
+
+
+def test_keys_typed_into_run_are_pressed_and_what_the_program_says_is_printed():
+    without_display = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
+    with subprocess.Popen([ROOT / "run"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          text=True, env=without_display) as run:
+        lines = []
+        threading.Thread(target=lambda: lines.extend(map(str.rstrip, run.stdout)), daemon=True).start()
+
+        def answers():
+            return [line for line in lines if line in SHUFFLE or "Nothing" in line]
+
+        # Typed at once, before the window is there. Had the wrong name pressed Ctrl, "h" would hide the window.
+        run.stdin.write("H\nCtrl+Nothing\nh\n")
+        run.stdin.flush()
+        wait_until(lambda: len(answers()) == 3, lambda: f"three answers in {lines}", timeout=300)
+        run.send_signal(signal.SIGINT)
+        assert run.wait(60) == 0, lines
+
+    assert any(line.startswith("There is no display, so Lirabel runs on an invisible one") for line in lines)
+    first, wrong, second = answers()
+    assert {first, second} == SHUFFLE
+    assert wrong.startswith("No key is named 'Ctrl+Nothing'")
