@@ -1,4 +1,5 @@
 """./run on a machine with no display, tried from a terminal: keys typed there, speech printed there."""
+import contextlib
 import os
 import signal
 import subprocess
@@ -9,15 +10,27 @@ from stage import ROOT, wait_until
 SHUFFLE = {"Speech: Shuffle on", "Speech: Shuffle off"}
 
 
+@contextlib.contextmanager
+def ended(run):
+    """A failure does not leave it running: the program and the rest of the stage end with it."""
+    try:
+        yield
+    finally:
+        if run.poll() is None:
+            run.kill()
+
+
 def test_keys_typed_into_run_are_pressed_and_what_the_program_says_is_printed():
     without_display = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
+    # As from a terminal, where Ctrl+C reaches it: a test worker ignores it, and its children would too.
     with subprocess.Popen([ROOT / "run"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                          text=True, env=without_display) as run:
+                          text=True, env=without_display,
+                          preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL)) as run, ended(run):
         lines = []
         threading.Thread(target=lambda: lines.extend(map(str.rstrip, run.stdout)), daemon=True).start()
 
         def answers():
-            return [line for line in lines if line in SHUFFLE or "Nothing" in line]
+            return [line for line in lines if line in SHUFFLE or line.startswith("No key is named")]
 
         # Typed at once, before the window is there. Had the wrong name pressed Ctrl, "h" would hide the window.
         run.stdin.write("H\nCtrl+Nothing\nh\n")
