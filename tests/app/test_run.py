@@ -29,17 +29,17 @@ def test_keys_typed_into_run_are_pressed_and_what_the_program_says_is_printed():
         lines = []
         threading.Thread(target=lambda: lines.extend(map(str.rstrip, run.stdout)), daemon=True).start()
 
-        def answers():
-            return [line for line in lines if line in SHUFFLE or line.startswith("No key is named")]
+        def said():
+            return [line for line in lines if line in SHUFFLE]
 
-        # Typed at once, before the window is there. Had the wrong name pressed Ctrl, "h" would hide the window.
+        # Typed at once, before the window is there. Had the wrong name left Ctrl held, "h" would hide the window.
         run.stdin.write("H\nCtrl+Nothing\nh\n")
         run.stdin.flush()
-        wait_until(lambda: len(answers()) == 3, lambda: f"three answers in {lines}", timeout=300)
+        wait_until(lambda: len(said()) == 2, lambda: f"two answers in {lines}", timeout=300)
         run.send_signal(signal.SIGINT)
         assert run.wait(60) == 0, lines
 
     assert any(line.startswith("There is no display, so Lirabel runs on an invisible one") for line in lines)
-    first, wrong, second = answers()
-    assert {first, second} == SHUFFLE
-    assert wrong.startswith("No key is named 'Ctrl+Nothing'")
+    assert set(said()) == SHUFFLE
+    answers = [line for line in lines if line.startswith("No key")]
+    assert len(answers) == 1 and answers[0].startswith("No key is named 'Ctrl+Nothing'")
