@@ -3,6 +3,7 @@ import contextlib
 import os
 import signal
 import subprocess
+import sys
 import threading
 
 from stage import ROOT, wait_until
@@ -21,10 +22,11 @@ def ended(run):
 
 
 def test_keys_typed_into_run_are_pressed_and_what_the_program_says_is_printed():
-    without_display = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
-    # As from a terminal, where Ctrl+C reaches it: a test worker ignores it, and its children would too.
-    with subprocess.Popen([ROOT / "run"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                          text=True, env=without_display,
+    no_display = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
+    # What ./run starts once it has set up and built, as ./test has: building again could change the program under
+    # the other tests. As from a terminal, Ctrl+C reaches it; a test worker ignores it, and its children would too.
+    with subprocess.Popen([sys.executable, "-m", "stage.run"], env=no_display | {"PYTHONPATH": str(ROOT / "tests")},
+                          stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                           preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL)) as run, ended(run):
         lines = []
         threading.Thread(target=lambda: lines.extend(map(str.rstrip, run.stdout)), daemon=True).start()
