@@ -41,8 +41,13 @@ FAULTS = {
 
 @pytest.fixture
 def dialog(stage, desktop):
-    stage.wine.start(PROGRAMS / "sample_dialog.exe")
-    return wait_until(lambda: next((each for each in desktop.windows if each.kind == "#32770" and each.visible), None))
+    process = stage.wine.start(PROGRAMS / "sample_dialog.exe")
+
+    def shown():
+        assert process.poll() is None, f"the sample dialog ended with code {process.returncode} before it was shown"
+        return next((each for each in desktop.windows if each.kind == "#32770" and each.visible), None)
+
+    return wait_until(shown, "the sample dialog to be shown")
 
 
 def test_a_sound_dialog_passes(dialog):

@@ -13,6 +13,8 @@ KEYS = {
     **{f"F{number}": 0x6F + number for number in range(1, 25)},
     **{key: ord(key) for key in "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
 }
+# The names above in any case, for a person who types them.
+_NAMES = {name.lower(): name for name in KEYS}
 EXTENDED_KEYS = {*range(0x21, 0x29), 0x2D, 0x2E, 0x5B, 0x5D, *range(0xB0, 0xB4)}
 VK_PACKET = 0xE7
 EXTENDED, RELEASE, UNICODE = 1, 2, 4
@@ -35,6 +37,12 @@ def until_reached(hands, thread_id, mark, milliseconds=BUSY_MS):
         outcome.reached = kernel.WaitForMultipleObjects(2, struct.pack("QQ", event, thread), False, milliseconds) == 0
         kernel.CloseHandle(thread)
     kernel.CloseHandle(event)
+
+
+def chord_named(text):
+    """The chord that `text` names, in any case ("ctrl+o" is "Ctrl+O"); None when a part of it names no key."""
+    names = [_NAMES.get(part.strip().lower()) for part in text.split("+")]
+    return "+".join(names) if all(names) else None
 
 
 def _releases(strokes):

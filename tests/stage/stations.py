@@ -1,6 +1,7 @@
 """Radio stations and HLS streams for the stage's web, and a real Icecast server."""
 import contextlib
 import os
+import random
 import socket
 import subprocess
 import tempfile
@@ -52,14 +53,26 @@ def live_playlist(playlist):
     return answer
 
 
+def _port_of_its_own():
+    """A free port below those that the system hands out to any socket that asks for none.
+
+    A port from among those could be taken again before the server binds it, or be given as its own source to a
+    client that connects to it meanwhile; the client would then be connected to itself.
+    """
+    lowest_given = int(Path("/proc/sys/net/ipv4/ip_local_port_range").read_text().split()[0])
+    while True:
+        port = random.randrange(1024, lowest_given)
+        with contextlib.suppress(OSError), socket.create_server((LOOPBACK, port)):
+            return port
+
+
 class Icecast(contextlib.ExitStack):
     """Use it in a `with`."""
     PASSWORD = "secret"
 
     def __init__(self):
         super().__init__()
-        with socket.create_server((LOOPBACK, 0)) as free:
-            self.port = free.getsockname()[1]
+        self.port = _port_of_its_own()
         # It refuses to run as root, so its folder must be open to another user.
         folder = Path(self.enter_context(tempfile.TemporaryDirectory()))
         folder.chmod(0o777)
@@ -69,16 +82,32 @@ class Icecast(contextlib.ExitStack):
             f"<listen-socket><port>{self.port}</port><bind-address>{LOOPBACK}</bind-address></listen-socket>"
             f"<paths><logdir>{folder}</logdir><webroot>{folder}</webroot><adminroot>{folder}</adminroot></paths>"
             f"<security>{owner}</security></icecast>")
-        self.callback(end, spawn(["icecast2", "-c", folder / "icecast.xml"], stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL))
-        wait_until(self._listens, "Icecast to start")
+        self._log = folder / "error.log"
+        self._server = spawn(["icecast2", "-c", folder / "icecast.xml"], stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+        self.callback(end, self._server)
+        wait_until(lambda: self._running() and self._answers(), "Icecast to start")
 
-    def _listens(self):
-        with socket.socket() as client:
-            return client.connect_ex((LOOPBACK, self.port)) == 0
+    def _answers(self):
+        """Whether Icecast itself answers on its port, and not some other program."""
+        with socket.socket() as client, contextlib.suppress(OSError):
+            client.settimeout(1)
+            client.connect((LOOPBACK, self.port))
+            client.sendall(b"GET /nothing-here HTTP/1.0\r\n\r\n")
+            return b"Icecast" in client.recv(1000)
+
+    def _running(self):
+        code = self._server.poll()
+        log = self._log.read_text()[-1000:] if self._log.exists() else "it left no log"
+        assert code is None, f"Icecast on port {self.port} ended with code {code}: {log}"
+        return True
 
     def _request(self, line, headers=""):
-        connection = self.enter_context(socket.create_connection((LOOPBACK, self.port)))
+        try:
+            connection = self.enter_context(socket.create_connection((LOOPBACK, self.port)))
+        except ConnectionRefusedError:
+            self._running()
+            raise
         login = b64encode(f"source:{self.PASSWORD}".encode()).decode()
         connection.sendall(f"{line} HTTP/1.0\r\nAuthorization: Basic {login}\r\n{headers}\r\n".encode())
         assert b" 200 " in connection.recv(1000)
