@@ -26,7 +26,8 @@ class Reading:
                 # before anything it printed is out. This one never ends so by itself, so it is run once more.
                 if code != 1 or self.output or not tries_left:
                     break
-            ended = code == 0 or code == CUT_SHORT and self.output.endswith("end\n")
+            # "end" is the program's last line of its own; Wine's trace lines, when asked for, may come after it.
+            ended = code == 0 or code == CUT_SHORT and "end" in self.output.splitlines()
             assert ended, f"reading {address} ended with code {code}: {self.output[-2000:]}"
             self._samples = np.fromfile(file, np.float32)
         for event, *values in filter(None, map(str.split, self.output.splitlines())):
