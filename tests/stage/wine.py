@@ -37,6 +37,13 @@ def _template(env):
     return template
 
 
+def _is_server(process):
+    try:
+        return os.path.basename(os.readlink(f"/proc/{process}/exe")).startswith("wineserver")
+    except OSError:
+        return False
+
+
 def _folder_of(process):
     try:
         return os.readlink(f"/proc/{process}/cwd")
@@ -91,8 +98,10 @@ class Wine:
     def hold_server(self, seconds):
         """Stops this prefix's server for so long, as it stops itself to save the registry: every call to it waits."""
         prefix = os.stat(self.prefix)
-        folder = f"/server-{prefix.st_dev:x}-{prefix.st_ino:x}"
-        server = next(int(name) for name in os.listdir("/proc") if name.isdigit() and _folder_of(name).endswith(folder))
+        # It works in its own folder, but in the prefix while it writes the registry there.
+        folders = (f"/server-{prefix.st_dev:x}-{prefix.st_ino:x}", str(self.prefix.resolve()))
+        server = next(int(name) for name in os.listdir("/proc") if name.isdigit() and _is_server(name)
+                      and _folder_of(name).endswith(folders))
         os.kill(server, signal.SIGSTOP)
         try:
             time.sleep(seconds)
