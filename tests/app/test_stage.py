@@ -42,3 +42,17 @@ def test_a_crash_is_noticed(player):
     with pytest.raises(AssertionError, match="crashed in a window procedure"):
         player.exit()
     player.stage.players.remove(player)
+
+
+def test_a_key_waits_for_the_display_to_catch_up(player, stage):
+    """Wine follows the display's word of focus when it comes: word of a dialog that has closed since must not end a menu
+    that a key opens after it."""
+    player.start().command("IDM_PRESET_SAVE")
+    dialog = player.dialog("Save Effect Preset")
+    stage.display.hold(1)
+    player.type("late")
+    player.press("Enter")
+    dialog.wait_closed()
+    player.press("P")
+    assert "&Save current as new preset..." in player.popup_menu().texts
+    player.press("Escape")

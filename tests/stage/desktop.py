@@ -6,7 +6,7 @@ from PIL import ImageGrab
 
 from .clipboard import Clipboard
 from .hands import Buffer, Hands, read_text
-from .keyboard import Keyboard
+from .keyboard import HANDLE_DISPLAY_EVENTS, PROBE_MARK, WM_NULL, Keyboard, until_reached
 from .paths import SCREENSHOTS, win_path
 from .registry import Registry
 from .windows import Window
@@ -15,10 +15,11 @@ MOUSE_BUTTONS = {"left": (0x2, 0x4), "right": (0x8, 0x10)}
 
 
 class Desktop:
-    def __init__(self, wine):
+    def __init__(self, wine, display):
         self._display = wine.env["DISPLAY"]
+        self._connection = display
         self.hands = Hands(wine)
-        self.keyboard = Keyboard(self.hands)
+        self.keyboard = Keyboard(self.hands, self.catch_up)
         self.clipboard = Clipboard(self.hands)
         self.registry = Registry(self.hands)
 
@@ -37,6 +38,17 @@ class Desktop:
                 and handle not in handles:
             handles.append(handle)
         return [Window(self, handle) for handle in handles]
+
+    def catch_up(self, thread):
+        """Waits until the display has got through what that thread asked of it, and the thread through what came of it.
+
+        Wine decides focus and activation itself, and then follows the display's word of them when that comes. Word
+        that comes late, such as of the main window's loss of focus to a dialog that has closed since, ends a menu
+        that was opened in the meantime.
+        """
+        self._connection.sync()
+        with until_reached(self.hands, thread, 0):
+            self.hands.user32.PostThreadMessageW(thread, WM_NULL, PROBE_MARK, HANDLE_DISPLAY_EVENTS)
 
     @property
     def foreground(self):

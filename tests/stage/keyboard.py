@@ -19,6 +19,7 @@ EXTENDED_KEYS = {*range(0x21, 0x29), 0x2D, 0x2E, 0x5B, 0x5D, *range(0xB0, 0xB4)}
 VK_PACKET = 0xE7
 EXTENDED, RELEASE, UNICODE = 1, 2, 4
 SYNCHRONIZE = 0x100000
+WM_NULL, PROBE_MARK, HANDLE_DISPLAY_EVENTS = 0, 0x57A6E, 1
 # How long a key waits for a program that is busy, say with a request that a test holds back.
 BUSY_MS = 5000
 
@@ -51,8 +52,10 @@ def _releases(strokes):
 
 
 class Keyboard:
-    def __init__(self, hands):
+    def __init__(self, hands, catch_up=None):
+        """`catch_up(thread)`, if given, is called once the program has dealt with a key."""
         self._hands = hands
+        self._catch_up = catch_up
 
     def press(self, *chords, wait=True):
         """Presses each of "H", "Ctrl+Shift+E" ... in turn. `wait=False` suits a key that blocks the program."""
@@ -92,8 +95,10 @@ class Keyboard:
         user = self._hands.user32
         front = user.GetForegroundWindow()
         thread = user.GetWindowThreadProcessId(front, None) if wait and front != user.GetDesktopWindow() else 0
-        with until_reached(self._hands, thread, last_released):
+        with until_reached(self._hands, thread, last_released) as key:
             self._send(strokes + _releases(strokes))
+        if key.reached and self._catch_up:
+            self._catch_up(thread)
 
     def _send(self, events):
         inputs = b"".join(struct.pack("I4xHHI24x", 1, *event) for event in events)

@@ -3,7 +3,7 @@ import contextlib
 
 from .certificates import Authority
 from .desktop import Desktop
-from .display import Display
+from .display import Display, DisplayConnection
 from .sound import SoundServer
 from .speech import Listener
 from .web import Web
@@ -15,14 +15,16 @@ class Stage:
         self.players = []
         self._dpi = 96
         with contextlib.ExitStack() as parts:
-            display = parts.enter_context(contextlib.closing(Display()))
+            self.display = display = parts.enter_context(contextlib.closing(Display()))
+            # Closed before the display ends, since a connection that its server drops ends this process.
+            connection = parts.enter_context(contextlib.closing(DisplayConnection(display.name)))
             self.sound = parts.enter_context(contextlib.closing(SoundServer(folder / "sound")))
             self.web = parts.enter_context(contextlib.closing(Web(Authority(folder / "certificates"))))
             self.wine = Wine(folder / "wine", DISPLAY=display.name, PULSE_SERVER=self.sound.address,
                              http_proxy=self.web.url(), https_proxy=self.web.url(), no_proxy="127.0.0.1")
             parts.callback(self.wine.shut_down)
             self.speech = Listener(self.wine)
-            self.desktop = Desktop(self.wine)
+            self.desktop = Desktop(self.wine, connection)
             # With no window manager, Wine has to draw the frames itself.
             self.desktop.registry.set(r"Software\Wine\X11 Driver", "Managed", "N")
             self.web.authority.install(self.desktop.hands)

@@ -6,18 +6,17 @@ from typing import NamedTuple
 
 from .hands import Buffer
 from .ids import id_of, is_id
-from .keyboard import until_reached
+from .keyboard import PROBE_MARK, WM_NULL, until_reached
 from .menus import plain, read_menu
 from .paths import win_path
 from .waiting import matches, wait_until
 
-WM_NULL, WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_CLOSE, WM_NEXTDLGCTL = 0x00, 0x0C, 0x0D, 0x0E, 0x10, 0x28
+WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_CLOSE, WM_NEXTDLGCTL = 0x0C, 0x0D, 0x0E, 0x10, 0x28
 WM_COMMAND, BM_GETCHECK, BM_CLICK, LB_SETSEL, LB_GETSEL, LB_SETCARETINDEX = 0x111, 0xF0, 0xF5, 0x185, 0x187, 0x19E
 SB_GETPARTS, SB_GETTEXT, TEXT_ONLY = 0x406, 0x40D, 1
 TVM_EXPAND, TVM_GETNEXTITEM, TVM_SELECTITEM, TVM_GETITEM = 0x1102, 0x110A, 0x110B, 0x113E
 TCM_GETITEMCOUNT, TCM_GETCURSEL, TCM_SETCURFOCUS, TCM_GETITEM = 0x1304, 0x130B, 0x1330, 0x133C
 GW_NEXT, GW_OWNER, GW_CHILD = 2, 4, 5
-PROBE_MARK = 0x57A6E
 
 
 class RowMessages(NamedTuple):
@@ -84,9 +83,10 @@ class Window:
         """Posts, and waits until the message has been dealt with or has opened a dialog."""
         thread = self._user.GetWindowThreadProcessId(self.handle, None)
         assert self._user.PostMessageW(self.handle, message, wparam, lparam), "the window is gone"
-        # The second mark comes after what the message has posted in its turn, such as speech.
-        for _ in range(2 if wait else 0):
+        if wait:
             self._catch_up(thread)
+            # This mark comes after what the message has posted in its turn, such as speech.
+            self.desktop.catch_up(thread)
 
     def answers(self, seconds):
         """Whether the window's thread gets through what has been posted to it within so long."""

@@ -10,8 +10,10 @@
 std::string Call(const std::string& request);
 
 // What the hands and the probe share. A WM_NULL with this wParam, when sent, has the probe run the request in the
-// mailbox and leave the reply there; when posted, it has the probe set the event "StageReached0".
+// mailbox and leave the reply there; when posted, it has the probe set the event "StageReached0". Posted with the
+// lParam kHandleDisplayEvents, it has Wine first deal with the display's events that have come in for the thread.
 constexpr WPARAM kProbeMark = 0x57A6E;
+constexpr LPARAM kHandleDisplayEvents = 1;
 constexpr DWORD kMailboxSize = 16 << 20;
 
 inline char* OpenMailbox() {

@@ -27,7 +27,11 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK OnQueuedMessage(int code, WPAR
     const auto* queued = reinterpret_cast<const MSG*>(lParam);
     if (code == HC_ACTION && (wParam & PM_REMOVE)) {
         if (queued->message == WM_KEYUP || queued->message == WM_SYSKEYUP) SignalReached(LOBYTE(queued->wParam));
-        if (queued->message == WM_NULL && queued->wParam == kProbeMark) SignalReached(0);
+        if (queued->message == WM_NULL && queued->wParam == kProbeMark) {
+            // Wine reads the display's events only when the thread waits, and one that waits for nothing reads them.
+            if (queued->lParam == kHandleDisplayEvents) MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+            SignalReached(0);
+        }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
