@@ -8,10 +8,6 @@ import struct
 from .paths import PROGRAMS
 
 
-# Tries at starting the process.
-STARTS = 3
-
-
 class CallFailed(AssertionError):
     pass
 
@@ -57,21 +53,10 @@ class Hands:
         self.restart()
 
     def restart(self):
-        """Starts a new process, and only then ends the old one: Wine shuts down when its last program ends.
-
-        On a loaded machine a new one has been seen to end before its first answer; it is then started again.
-        """
+        """Starts a new process, and only then ends the old one: Wine shuts down when its last program ends."""
         old = self._process
-        for left in reversed(range(STARTS)):
-            self._process = self._wine.converse(PROGRAMS / "hands.exe")
-            try:
-                self.user32.GetDesktopWindow()
-                break
-            except (CallFailed, BrokenPipeError):
-                if not left:
-                    raise
-                self._process.kill()
-                self._process.wait()
+        self._process = self._wine.converse(PROGRAMS / "hands.exe")
+        self.user32.GetDesktopWindow()
         if old:
             old.stdin.close()
             old.wait()

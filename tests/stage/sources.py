@@ -19,13 +19,8 @@ class Reading:
         self.pieces, self.seconds_taken, self.refused = [], [], False
         self.tag_events = []  # (frame within its step, kind, bytes)
         with tempfile.NamedTemporaryFile() as file:
-            for tries_left in reversed(range(2)):
-                code, self.output = wine.run(BUILD / "tests/read_source.exe", address, Path(file.name),
-                                             round(timeout * 1000), *(steps or [ALL]), timeout=90, env=env)
-                # Now and then (twice in many thousands of starts, never on demand) Wine ends a program with code 1
-                # before anything it printed is out. This one never ends so by itself, so it is run once more.
-                if code != 1 or self.output or not tries_left:
-                    break
+            code, self.output = wine.run(BUILD / "tests/read_source.exe", address, Path(file.name),
+                                         round(timeout * 1000), *(steps or [ALL]), timeout=90, env=env)
             # "end" is the program's last line of its own; Wine's trace lines, when asked for, may come after it.
             ended = code == 0 or code == CUT_SHORT and "end" in self.output.splitlines()
             assert ended, f"reading {address} ended with code {code}: {self.output[-2000:]}"

@@ -6,6 +6,7 @@ import shutil
 import signal
 import subprocess
 import time
+import warnings
 from pathlib import Path
 
 from .paths import CACHE, win_path
@@ -16,11 +17,23 @@ OVERRIDES = "winedbg.exe,mscoree,mshtml,winemenubuilder.exe=d"
 # The code of a program that wineserver ended as it left, after it had done its work: seen once on a loaded machine.
 # Its own code is then lost, so a caller accepts it only with proof from the program that it got to its end.
 CUT_SHORT = -signal.SIGKILL
+# This Wine has no preloader to keep free the addresses that it must have, and in a randomised address space its loader's
+# heap lands on one of them about once in two thousand starts: the program then ends at once with code 1 and, with the
+# usual trace channels off, says nothing ("failed to map the shared user data"). A fixed layout keeps them free.
+FIXED_LAYOUT = ["setarch", "-R"]
 USER_FOLDERS = ["AppData/Local", "AppData/Roaming", "Desktop", "Documents", "Downloads", "Music", "Pictures", "Temp",
                 "Videos"]
 
 
-def _template(env):
+def _layout():
+    """The command prefix that fixes the address layout, or none where the system forbids it."""
+    if subprocess.run([*FIXED_LAYOUT, "true"], capture_output=True).returncode == 0:
+        return FIXED_LAYOUT
+    warnings.warn("Address randomisation cannot be turned off here, so about one Wine start in two thousand fails")
+    return []
+
+
+def _template(env, layout):
     """Several runs may want it at once, so it is made under a lock."""
     version = subprocess.run(["wine", "--version"], env=env, capture_output=True, check=True).stdout
     template = CACHE / f"wine-{hashlib.sha256(version).hexdigest()[:12]}"
@@ -31,7 +44,7 @@ def _template(env):
             shutil.rmtree(template, ignore_errors=True)
             env = dict(env, WINEPREFIX=template)
             env.pop("DISPLAY", None)
-            for command in (["wineboot", "--init"], ["wineserver", "--wait"]):
+            for command in ([*layout, "wineboot", "--init"], ["wineserver", "--wait"]):
                 subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             (template / "complete").touch()
     return template
@@ -56,7 +69,8 @@ class Wine:
         self.prefix = prefix
         self.env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", WINEDLLOVERRIDES=OVERRIDES,
                         LC_ALL="C.UTF-8", **variables)
-        template = _template(self.env)
+        self._layout = _layout()
+        template = _template(self.env, self._layout)
         if not prefix.exists():
             # The system folder is large and nobody writes to it, so all prefixes share it.
             shutil.copytree(template, prefix, symlinks=True,
@@ -75,7 +89,8 @@ class Wine:
 
     def start(self, program, *arguments, env=None, **options):
         """Starts a Windows program; `env` adds variables, and the other options are those of Popen."""
-        return spawn(["wine", program, *map(win_path, arguments)], env={**self.env, **(env or {})}, **options)
+        return spawn([*self._layout, "wine", program, *map(win_path, arguments)], env={**self.env, **(env or {})},
+                     **options)
 
     def converse(self, program):
         """Starts a program of the stage with a text pipe each way."""
