@@ -1,7 +1,9 @@
 #include "youtube/process.h"
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <cwctype>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -89,6 +91,65 @@ private:
     std::jthread thread_;
 };
 
+constexpr DWORD kSweepPeriodMs = 100;
+constexpr DWORD kMostJobProcesses = 64;
+
+bool IsConsoleHost(HANDLE process) {
+    std::array<wchar_t, MAX_PATH> path;
+    DWORD length = path.size();
+    if (!QueryFullProcessImageNameW(process, 0, path.data(), &length)) return false;
+    std::wstring_view name(path.data(), length);
+    name = name.substr(name.find_last_of(L"\\/") + 1);
+    return std::ranges::equal(name, std::wstring_view(L"conhost.exe"),
+                              [](wchar_t a, wchar_t b) { return std::towlower(a) == b; });
+}
+
+// Ends the job's processes when all that is left of it are console hosts; false while anything else runs in it.
+bool EndIfOnlyConsoleHostsAreLeft(HANDLE job) {
+    struct {
+        JOBOBJECT_BASIC_PROCESS_ID_LIST list;
+        ULONG_PTR more[kMostJobProcesses];
+    } members = {};
+    members.list.NumberOfAssignedProcesses = kMostJobProcesses;
+    if (!QueryInformationJobObject(job, JobObjectBasicProcessIdList, &members, sizeof members, nullptr)) return false;
+    std::vector<win::Handle> hosts;
+    for (DWORD i = 0; i < members.list.NumberOfProcessIdsInList; ++i) {
+        const DWORD id = static_cast<DWORD>(members.list.ProcessIdList[i]);
+        win::Handle member(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, id));
+        if (member && !IsConsoleHost(member.get())) return false;
+        if (member) hosts.push_back(std::move(member));
+    }
+    for (const win::Handle& host : hosts) TerminateProcess(host.get(), 0);
+    return true;
+}
+
+// Under Wine a console program starts its own console host, which so inherits the output pipe, and now and then
+// outlives the program for good. Once the program has ended, hosts that are all that is left of its job serve nobody
+// and would hold its output open: they are ended. Its own children are still waited for.
+class LeftHostSweep {
+public:
+    LeftHostSweep(HANDLE job, HANDLE process) : stopped_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        if (stopped_) thread_ = std::jthread([=, this] { Sweep(job, process); });
+    }
+    LeftHostSweep(const LeftHostSweep&) = delete;
+    LeftHostSweep& operator=(const LeftHostSweep&) = delete;
+    ~LeftHostSweep() {
+        if (stopped_) SetEvent(stopped_.get());
+    }
+
+private:
+    void Sweep(HANDLE job, HANDLE process) const {
+        const std::array waits = {stopped_.get(), process};
+        if (WaitForMultipleObjects(waits.size(), waits.data(), FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return;
+        while (!EndIfOnlyConsoleHostsAreLeft(job)) {
+            if (WaitForSingleObject(stopped_.get(), kSweepPeriodMs) != WAIT_TIMEOUT) return;
+        }
+    }
+
+    win::Handle stopped_;
+    std::jthread thread_;
+};
+
 std::string ReadUntilClosed(HANDLE pipe, SilenceWatch& watch) {
     std::string output;
     std::array<char, 4095> buffer;
@@ -115,7 +176,9 @@ std::optional<ProcessResult> RunHiddenProcess(const std::wstring& program, const
     childEnd.reset();
 
     SilenceWatch watch(job.get(), limits.silence);
+    std::optional<LeftHostSweep> sweep(std::in_place, job.get(), process.get());
     ProcessResult result = {ReadUntilClosed(readEnd, watch), std::nullopt};
+    sweep.reset();
     if (watch.Finish()) return std::nullopt;
     pipe.reset();
 

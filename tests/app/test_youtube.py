@@ -1,5 +1,7 @@
 """The YouTube dialog: searching, paging, links and downloads, by keys, with a stand-in for yt-dlp."""
 import json
+import os
+import signal
 import subprocess
 import sys
 
@@ -54,6 +56,25 @@ def test_the_dialog_keeps_its_keys_and_leaves_the_main_window_its_own(player, yt
     player.press("Escape")
     dialog.wait_closed()
     assert player.hear("H") == "Shuffle off"
+
+
+def test_results_do_not_wait_for_a_console_host_that_outlives_ytdlp(player, ytdlp, speech):
+    """Under Wine, yt-dlp's console host inherits its output, and now and then lives on after it."""
+    ytdlp.videos = numbered(2)
+    release = ytdlp.hold("lingering")
+    open_youtube(player)
+    player.type("lingering")
+    player.press("Enter")
+    ytdlp.wait_for_run("lingering")
+    hosts = wait_until(lambda: player.stage.wine.host_processes("conhost.exe"), "yt-dlp's console host")
+    for host in hosts:
+        os.kill(host, signal.SIGSTOP)
+    try:
+        release()
+        speech.wait("Searching, 2 results", timeout=5)
+    finally:
+        for host in hosts:
+            os.kill(host, signal.SIGCONT)
 
 
 def test_searches_and_links(player, ytdlp, speech):

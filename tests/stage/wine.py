@@ -110,6 +110,19 @@ class Wine:
         """The Path of what a Windows program calls `path`."""
         return (self.prefix / "dosdevices" / path[:2].lower()).resolve() / path[3:].replace("\\", "/")
 
+    def host_processes(self, name):
+        """The host's ids of the processes of this prefix's programs with that file name."""
+        def is_ours(process):
+            try:
+                command = Path(f"/proc/{process}/cmdline").read_bytes().split(b"\0")[0].decode(errors="replace")
+                variables = Path(f"/proc/{process}/environ").read_bytes().split(b"\0")
+            except OSError:
+                return False
+            return command.replace("\\", "/").rpartition("/")[2].lower() == name.lower() and \
+                f"WINEPREFIX={self.prefix}".encode() in variables
+
+        return [int(process) for process in os.listdir("/proc") if process.isdigit() and is_ours(process)]
+
     def hold_server(self, seconds):
         """Stops this prefix's server for so long, as it stops itself to save the registry: every call to it waits."""
         prefix = os.stat(self.prefix)

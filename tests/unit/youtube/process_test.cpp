@@ -31,6 +31,12 @@ TEST(HiddenProcess, IsEndedWithItsChildrenWhenSilentButNotWhileItTalks) {
     EXPECT_TRUE(talking.get());
 }
 
+TEST(HiddenProcess, WaitsForAChildThatOutlivesIt) {
+    const auto result = RunScript(L"start /b cmd /c ping -n 3 127.0.0.1 ^>nul ^& echo late&exit 0");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->output, "late\r\n");
+}
+
 TEST(HiddenProcess, InheritsNoOtherHandle) {
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
     HANDLE readEnd, writeEnd;
