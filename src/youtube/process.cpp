@@ -115,17 +115,20 @@ bool EndIfOnlyConsoleHostsAreLeft(HANDLE job) {
     std::vector<win::Handle> hosts;
     for (DWORD i = 0; i < members.list.NumberOfProcessIdsInList; ++i) {
         const DWORD id = static_cast<DWORD>(members.list.ProcessIdList[i]);
-        win::Handle member(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, id));
-        if (member && !IsConsoleHost(member.get())) return false;
-        if (member) hosts.push_back(std::move(member));
+        win::Handle member(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, id));
+        // One that has ended since has no handle, or its number may be another process's by now.
+        BOOL inJob = FALSE;
+        if (!member || !IsProcessInJob(member.get(), job, &inJob) || !inJob) continue;
+        if (!IsConsoleHost(member.get())) return false;
+        hosts.push_back(std::move(member));
     }
     for (const win::Handle& host : hosts) TerminateProcess(host.get(), 0);
     return true;
 }
 
-// Under Wine a console program starts its own console host, which so inherits the output pipe, and now and then
-// outlives the program for good. Once the program has ended, hosts that are all that is left of its job serve nobody
-// and would hold its output open: they are ended. Its own children are still waited for.
+// Under Wine a console program starts its console host itself, so the host inherits the output pipe too, and now and
+// then outlives the program for good. Once the program has ended, hosts that are all that is left of its job serve
+// nobody and would hold its output open: they are ended. Its own children are still waited for.
 class LeftHostSweep {
 public:
     LeftHostSweep(HANDLE job, HANDLE process) : stopped_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
