@@ -29,6 +29,7 @@ void ShowRadioTabPage(HWND dialog) {
 void InitRadioDialog(HWND dialog) {
     TranslateDialog(dialog);
     AddTabs(dialog, IDC_RADIO_TABS, {"Favorites", "Search"});
+    // The search page needs that height for two rows of stations between its fields and its hint.
     MakeResizable(dialog, {300, 200},
                   {{IDC_RADIO_TABS, 0, 0, 100, 100},
                    {IDC_RADIO_FAVORITES, 0, 0, 100, 100},
@@ -42,7 +43,8 @@ void InitRadioDialog(HWND dialog) {
                    {IDC_RADIO_RESULTS, 0, 0, 100, 100},
                    {IDC_RADIO_RESULTS_HINT, 0, 100, 100, 0},
                    {IDC_RADIO_KEEP, 100, 100, 0, 0},
-                   {IDCANCEL, 100, 0, 0, 0}});
+                   {IDCANCEL, 100, 0, 0, 0}},
+                  {0, 126});
     InitSearchPage(dialog);
     InitFavoritesPage(dialog);
     ShowRadioTabPage(dialog);
