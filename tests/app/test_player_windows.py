@@ -183,10 +183,14 @@ def test_bookmarks_jump_within_their_own_file_only(player, songs, media, sound):
     assert (marks.rows, marks.selection) == (["A.MP3 @ 0:12", "gone.mp3 @ 0:20"], 1)
 
 
-def test_a_bookmark_that_cannot_be_deleted_stays(player, songs):
+@pytest.mark.parametrize("language, said",
+                         [("en", "Failed to remove bookmark"), ("fr", "Impossible de supprimer le signet")])
+def test_a_bookmark_that_cannot_be_deleted_stays_and_says_so(player, desktop, language, said):
     with_rows(player, "bookmarks", ("a.mp3", 1, 1))
-    player.sql("CREATE TRIGGER refuse BEFORE DELETE ON bookmarks BEGIN SELECT RAISE(FAIL, 'no'); END")
-    marks = player.start().open("Ctrl+M").focus
-    player.press("Delete")
-    player.speech.assert_silent()
-    assert marks.count == 1
+    # Another program that keeps the library open for reading only: the player can read it, not write it.
+    with desktop.holding([player.database_path]):
+        marks = player.start(ini={"General": {"Language": language}}).open("Ctrl+M").focus
+        assert player.hear("Delete") == said
+        assert (marks.rows, marks.selection) == (["a.mp3 @ 0:01"], 0)
+        player.exit()
+    assert player.sql("SELECT path FROM bookmarks") == [("a.mp3",)]
