@@ -101,16 +101,20 @@ def ytdlp(stage, player):
 class Look(NamedTuple):
     language: str
     dpi: int
+    metrics: str
 
     def check(self, dialog, name, **options):
-        check_dialog(dialog, f"{name}-{self.language}-{self.dpi}", **options)
+        check_dialog(dialog, f"{name}-{self.language}-{self.dpi}-{self.metrics}", **options)
 
 
-@pytest.fixture(params=[Look(language, dpi) for dpi in (96, 144) for language in ("en", "fr")],
-                ids=lambda look: f"{look.language}-{look.dpi}")
+@pytest.fixture(params=[Look(language, dpi, metrics) for metrics in ("wine", "windows") for dpi in (96, 144)
+                        for language in ("en", "fr")],
+                ids=lambda look: f"{look.language}-{look.dpi}-{look.metrics}")
 def look(request, stage, player):
-    """Runs the test in English and French, at 100 % and 150 %: `look.check(dialog, "name")`."""
+    """Runs the test in English and French, at 100 % and 150 %, with the window frames of Wine and of Windows:
+    `look.check(dialog, "name")`."""
     stage.set_dpi(request.param.dpi)
+    stage.set_metrics(request.param.metrics)
     update_ini(player.ini_path, {"General": {"Language": request.param.language}})
     return request.param
 

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/controls.h"
@@ -111,10 +112,17 @@ bool RunDialogCommand(HWND dialog, WPARAM wParam, std::span<const DialogCommand>
     return false;
 }
 
-void MakeResizable(HWND dialog, SIZE minimum, const std::vector<Anchor>& anchors) {
-    RECT client;
+void MakeResizable(HWND dialog, SIZE minimum, const std::vector<Anchor>& anchors, SIZE smallestClient) {
+    RECT client, window, smallest{0, 0, smallestClient.cx, smallestClient.cy};
     GetClientRect(dialog, &client);
-    Layout layout{{client.right, client.bottom}, {ScaleForScreen(minimum.cx), ScaleForScreen(minimum.cy)}, {}};
+    GetWindowRect(dialog, &window);
+    MapDialogRect(dialog, &smallest);
+    const LONG frameWidth = window.right - window.left - client.right;
+    const LONG frameHeight = window.bottom - window.top - client.bottom;
+    Layout layout{{client.right, client.bottom},
+                  {std::max<LONG>(ScaleForScreen(minimum.cx), smallest.right + frameWidth),
+                   std::max<LONG>(ScaleForScreen(minimum.cy), smallest.bottom + frameHeight)},
+                  {}};
     for (const Anchor& anchor : anchors) {
         RECT start;
         GetWindowRect(GetDlgItem(dialog, anchor.id), &start);

@@ -34,7 +34,9 @@ struct Anchor {
 
 // From now on the controls follow the dialog's size, starting from their places in the template. `minimum` is the
 // smallest window, frame included, in pixels at 100 % scaling, and is scaled for the screen as the main window is.
-void MakeResizable(HWND dialog, SIZE minimum, const std::vector<Anchor>& anchors);
+// `smallestClient`, in dialog units, is the least room that the dialog's pages need: where the screen's font and
+// frames make that larger than `minimum`, the window stops there instead.
+void MakeResizable(HWND dialog, SIZE minimum, const std::vector<Anchor>& anchors, SIZE smallestClient = {});
 
 struct KeyPress {
     UINT key;        // VK_*, or a capital letter

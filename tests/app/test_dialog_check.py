@@ -4,12 +4,17 @@ import pytest
 from stage import check_dialog, wait_until
 from stage.paths import PROGRAMS
 
-LABEL, FIELD, CHECK_BOX, OK, CANCEL = 10, 11, 12, 1, 2
+LABEL, FIELD, CHECK_BOX, TYPED_CHOICE, LIST, OK, CANCEL = 10, 11, 12, 14, 16, 1, 2
 WS_TABSTOP, WS_THICKFRAME, NO_SIZE, NO_MOVE, NO_ORDER = 0x10000, 0x40000, 0x1, 0x2, 0x4
 
 
 def place(control, after=0, x=0, y=0, flags=NO_SIZE | NO_ORDER):
     control.inside("user32").SetWindowPos(control.handle, after, x, y, 0, 0, flags)
+
+
+def narrow(control, width=None, height=None):
+    control.inside("user32").SetWindowPos(control.handle, 0, 0, 0, width or control.rect.width,
+                                          height or control.rect.height, NO_MOVE | NO_ORDER)
 
 
 def put_after(control, other):
@@ -29,6 +34,8 @@ FAULTS = {
     "cut: 'A rather long": lambda dialog: setattr(dialog[LABEL], "text", "A rather long label:"),
     "cut: 'Save everything": lambda dialog: setattr(dialog[OK], "text", "Save everything now"),
     "overlaps": lambda dialog: place(dialog[CHECK_BOX], x=100, y=15),
+    r"cut: '\(Any\)' needs": lambda dialog: narrow(dialog[TYPED_CHOICE], width=40),
+    r"shows 1\.\d rows, fewer than two": lambda dialog: narrow(dialog[LIST], height=24),
     "outside the client area": lambda dialog: place(dialog[CANCEL], x=280, y=80),
     "minimum: .* outside the client area": lambda dialog: flip_style(dialog, WS_THICKFRAME),
     "does not follow a label": lambda dialog: put_after(dialog[LABEL], dialog[FIELD]),

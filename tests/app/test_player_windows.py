@@ -29,19 +29,22 @@ def test_layout(player, songs, look, key):
     look.check(player.open(key), f"player-{key}")
 
 
-# Every window that can be resized, by its key, and its smallest size in pixels at 100 %.
-MINIMA = {"Ctrl+P": (350, 200), "Ctrl+M": (300, 200), "Ctrl+Shift+H": (300, 200), "Ctrl+R": (300, 200),
-          "Ctrl+Shift+P": (400, 250), "Ctrl+S": (300, 200), "Ctrl+Y": (400, 300)}
+# Every window that can be resized, by its key, and its smallest size in pixels at 100 %. Radio and Podcasts need more
+# height than that for their pages, as much as the font and the frames ask: here, those of the stage at 100 and 150 %.
+MINIMA = {"Ctrl+P": (350, 200), "Ctrl+M": (300, 200), "Ctrl+Shift+H": (300, 200),
+          "Ctrl+R": {96: (300, 216), 144: (450, 306)}, "Ctrl+Shift+P": {96: (400, 269), 144: (600, 380)},
+          "Ctrl+S": (300, 200), "Ctrl+Y": (400, 300)}
 
 
 @pytest.mark.parametrize("dpi", [96, 144])
 def test_each_window_can_be_made_as_small_as_its_minimum_and_no_smaller(player, stage, ytdlp, dpi):
     stage.set_dpi(dpi)
     player.start()
-    for key, (width, height) in MINIMA.items():
+    for key, size in MINIMA.items():
         dialog = player.open(key)
         dialog.resize(1, 1)
-        assert dialog.rect.size == (width * dpi // 96, height * dpi // 96), key
+        expected = size[dpi] if isinstance(size, dict) else tuple(each * dpi // 96 for each in size)
+        assert dialog.rect.size == expected, key
         player.press("Escape")
         dialog.wait_closed()
 
@@ -180,10 +183,14 @@ def test_bookmarks_jump_within_their_own_file_only(player, songs, media, sound):
     assert (marks.rows, marks.selection) == (["A.MP3 @ 0:12", "gone.mp3 @ 0:20"], 1)
 
 
-def test_a_bookmark_that_cannot_be_deleted_stays(player, songs):
+@pytest.mark.parametrize("language, said",
+                         [("en", "Failed to remove bookmark"), ("fr", "Impossible de supprimer le signet")])
+def test_a_bookmark_that_cannot_be_deleted_stays_and_says_so(player, desktop, language, said):
     with_rows(player, "bookmarks", ("a.mp3", 1, 1))
-    player.sql("CREATE TRIGGER refuse BEFORE DELETE ON bookmarks BEGIN SELECT RAISE(FAIL, 'no'); END")
-    marks = player.start().open("Ctrl+M").focus
-    player.press("Delete")
-    player.speech.assert_silent()
-    assert marks.count == 1
+    # Another program that keeps the library open for reading only: the player can read it, not write it.
+    with desktop.holding([player.database_path]):
+        marks = player.start(ini={"General": {"Language": language}}).open("Ctrl+M").focus
+        assert player.hear("Delete") == said
+        assert (marks.rows, marks.selection) == (["a.mp3 @ 0:01"], 0)
+        player.exit()
+    assert player.sql("SELECT path FROM bookmarks") == [("a.mp3",)]

@@ -280,3 +280,13 @@ def test_layout(player, look):
     dialog["IDC_RADIO_ADD"].click()
     look.check(player.dialog(), "station")
     look.check(dialog, "radio")
+
+
+def test_the_favorites_buttons_stand_at_the_right_of_their_page_at_every_size(player):
+    dialog = player.start().open("Ctrl+R")
+    for size in [None, (1, 1), (1200, 900)]:
+        if size:
+            dialog.resize(*size)
+        first, middle, last = (dialog[name].rect for name in ("IDC_RADIO_ADD", "IDC_RADIO_IMPORT", "IDC_RADIO_EXPORT"))
+        assert last.right == dialog["IDC_RADIO_FAVORITES"].rect.right, size
+        assert middle.left - first.right == last.left - middle.right > 0, size

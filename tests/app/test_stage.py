@@ -56,3 +56,11 @@ def test_a_key_waits_for_the_display_to_catch_up(player, stage):
     player.press("P")
     assert "&Save current as new preset..." in player.popup_menu().texts
     player.press("Escape")
+
+
+@pytest.mark.parametrize("metrics, frame", [("wine", (4, 23)), ("windows", (8, 31))])
+def test_programs_take_the_window_frames_that_the_stage_chose(player, stage, metrics, frame):
+    stage.set_metrics(metrics)
+    dialog = player.start().open("Ctrl+P")
+    window, client = dialog.rect, dialog.client_rect
+    assert (client.left - window.left, client.top - window.top) == frame

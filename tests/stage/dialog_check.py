@@ -12,6 +12,7 @@ TABS = "systabcontrol32"
 OPERABLE = {*FIELDS, TABS, "push", "check", "radio"}
 WS_THICKFRAME, WM_GETFONT, BS_MULTILINE, SS_NOPREFIX, SS_ELLIPSIS = 0x40000, 0x31, 0x2000, 0x80, 0xC000
 DT_WORDBREAK, DT_EXPANDTABS, DT_CALCRECT, DT_NOPREFIX = 0x10, 0x40, 0x400, 0x800
+ES_MULTILINE, EM_GETRECT, LB_GETITEMHEIGHT, LVM_GETCOUNTPERPAGE, TVM_GETVISIBLECOUNT = 0x4, 0xB2, 0x1A1, 0x1028, 0x1110
 BUTTON_ROLES = {2: "check", 3: "check", 4: "radio", 5: "check", 6: "check", 7: "group", 9: "radio"}
 # The width that a control needs beside its text, in pixels at 100 %.
 PADDING = {"label": 0, "push": 6, "check": 17, "radio": 17, "group": 14, "combobox": 22}
@@ -27,6 +28,17 @@ class Control:
 
     def __repr__(self):
         return repr(self.window)
+
+    @property
+    def shown_rows(self):
+        """How many rows of a list, or lines of a box of text, can be seen at once; None for other controls."""
+        window = self.window
+        if self.kind == "listbox":
+            return window.client_rect.height / window.send(LB_GETITEMHEIGHT)
+        if self.kind == "edit" and self.style & ES_MULTILINE:
+            return _text_room(window)[1] / _measure(window, "Ag", 0, 0)[1]
+        rows = {"syslistview32": LVM_GETCOUNTPERPAGE, "systreeview32": TVM_GETVISIBLECOUNT}.get(self.kind)
+        return rows and window.send(rows)
 
 
 def _controls(dialog):
@@ -46,7 +58,26 @@ def _measure(window, text, width, flags):
     return rect.unpack("4i")[2:]
 
 
+def _text_room(edit):
+    """The width and height in which an edit field shows its text."""
+    rect = Buffer.of("4i")
+    edit.send(EM_GETRECT, 0, rect)
+    left, top, right, bottom = rect.unpack("4i")
+    return right - left, bottom - top
+
+
+def _cut_field_text(combo):
+    """The text in the field of a combo box that can be typed in."""
+    edit = next(child for child in combo.window.children if child.kind == "edit")
+    width, room = _measure(edit, edit.text, 0, DT_NOPREFIX)[0], _text_room(edit)[0]
+    if width > room:
+        yield f"text is cut: {edit.text!r} needs {width}, and the field of {combo} has {room}"
+
+
 def _cut_texts(control, scale):
+    if control.role == "combobox" and control.style & 3 == 2:
+        yield from _cut_field_text(control)
+        return
     if control.role not in PADDING or control.role == "label" and control.style & SS_ELLIPSIS:
         return
     texts, flags = [control.text], 0
@@ -70,6 +101,9 @@ def _layout_faults(dialog):
     scale = dialog.inside("user32").GetDpiForWindow(dialog.handle) / 96
     for control in controls:
         yield from _cut_texts(control, scale)
+        rows = control.shown_rows
+        if rows is not None and rows < 2:
+            yield f"{control} shows {rows:.1f} rows, fewer than two"
         if not client.contains(control.rect):
             yield f"{control} is outside the client area"
     for pair in itertools.combinations(controls, 2):

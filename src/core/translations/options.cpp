@@ -63,6 +63,7 @@ constexpr TranslationRow kRows[] = {
 
     // Bookmarks, playlist and effects
     {"Bookmark removed", L"Signet supprimé"},
+    {"Failed to remove bookmark", L"Impossible de supprimer le signet"},
     {"removed", L"retirés"},
     {"files pasted", L"fichiers collés"},
     {"Playlist is empty.", L"La liste de lecture est vide."},

@@ -86,7 +86,8 @@ void ShowPodcastTabPage(HWND dialog) { ShowTabPage(dialog, kPages, GetSelectedTa
 void OnInitDialog(HWND dialog) {
     TranslateDialog(dialog);
     AddTabs(dialog, IDC_PODCAST_TABS, {"Subscriptions", "Search"});
-    MakeResizable(dialog, {400, 250}, kAnchors);
+    // The episodes and their description need that height for two rows each.
+    MakeResizable(dialog, {400, 250}, kAnchors, {0, 161});
     for (const int id : kPages[kSubscriptionsPage]) HandleControlKeys(dialog, id, OnKey, false);
     for (const int id : {IDC_PODCAST_TABS, IDCANCEL}) HandleControlKeys(dialog, id, OnKey, false);
     LoadSubscriptionsList(dialog);

@@ -29,20 +29,22 @@ void ShowRadioTabPage(HWND dialog) {
 void InitRadioDialog(HWND dialog) {
     TranslateDialog(dialog);
     AddTabs(dialog, IDC_RADIO_TABS, {"Favorites", "Search"});
+    // The search page needs that height for two rows of stations between its fields and its hint.
     MakeResizable(dialog, {300, 200},
                   {{IDC_RADIO_TABS, 0, 0, 100, 100},
                    {IDC_RADIO_FAVORITES, 0, 0, 100, 100},
                    {IDC_RADIO_FAVORITES_HINT, 0, 100, 100, 0},
-                   {IDC_RADIO_ADD, 0, 100, 0, 0},
-                   {IDC_RADIO_IMPORT, 0, 100, 0, 0},
-                   {IDC_RADIO_EXPORT, 0, 100, 0, 0},
+                   {IDC_RADIO_ADD, 100, 100, 0, 0},
+                   {IDC_RADIO_IMPORT, 100, 100, 0, 0},
+                   {IDC_RADIO_EXPORT, 100, 100, 0, 0},
                    {IDC_RADIO_COUNTRY, 0, 0, 100, 0},
                    {IDC_RADIO_TERM, 0, 0, 100, 0},
                    {IDC_RADIO_SEARCH, 100, 0, 0, 0},
                    {IDC_RADIO_RESULTS, 0, 0, 100, 100},
                    {IDC_RADIO_RESULTS_HINT, 0, 100, 100, 0},
                    {IDC_RADIO_KEEP, 100, 100, 0, 0},
-                   {IDCANCEL, 100, 0, 0, 0}});
+                   {IDCANCEL, 100, 0, 0, 0}},
+                  {0, 126});
     InitSearchPage(dialog);
     InitFavoritesPage(dialog);
     ShowRadioTabPage(dialog);

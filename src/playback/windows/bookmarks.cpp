@@ -60,9 +60,11 @@ void JumpToSelected(HWND dialog) {
     EndDialog(dialog, IDOK);
 }
 
+// A bookmark that is still stored keeps its row.
 void DeleteSelected(HWND dialog) {
     const Bookmark* bookmark = GetSelectedBookmark(dialog);
-    if (!bookmark || !DeleteBookmark(bookmark->id)) return;
+    if (!bookmark) return;
+    if (!DeleteBookmark(bookmark->id)) return SpeakTranslated("Failed to remove bookmark");
     FillBookmarkList(dialog, GetListSelection(dialog, IDC_BOOKMARK_LIST));
     SpeakTranslated("Bookmark removed");
 }
