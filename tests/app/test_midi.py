@@ -221,3 +221,40 @@ def test_samples_of_each_format_play_at_their_rates(stage, media):
     assert np.abs(1200 * np.log2(np.array(pitches[:4]) / 440)).max() < 2
     assert heard[REST + 4:REST + 5].silent
     assert abs(1200 * np.log2(pitches[5] / 440) - 700) < 2
+
+
+def looped_wave(path, hertz, frames, loop=None):
+    """A tone as a mono 16-bit WAVE file at 44100 Hz, with a "smpl" chunk that loops (start, length) frames of it."""
+    tone = (np.sin(2 * np.pi * hertz * np.arange(frames) / 44100) * 8000).astype("<i2").tobytes()
+    chunks = b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, 44100, 88200, 2, 16) + b"data" + struct.pack("<I", len(tone)) + tone
+    if loop:
+        start, length = loop
+        body = struct.pack("<9I", 0, 0, 0, 60, 0, 0, 0, 1, 0) + struct.pack("<6I", 0, 0, start, start + length - 1, 0, 0)
+        chunks += b"smpl" + struct.pack("<I", len(body)) + body
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks)
+    return path
+
+
+@pytest.mark.parametrize("kind", ["flac", "ogg"])
+def test_a_held_note_sounds_through_the_loop_that_its_file_stores(player, media, sound, kind):
+    # 0.6 s of 441 Hz; the loop is a hundred periods near its end. The FLAC keeps the WAVE file's "smpl" chunk, the
+    # Ogg file has the loop in its comments.
+    hertz, frames, loop = 441, 26460, (16000, 10000)
+    if kind == "flac":
+        wave = looped_wave(media.folder / "made/loop.wav", hertz, frames, loop)
+        sample = media.folder / "samples/loop.flac"
+        sample.parent.mkdir(parents=True, exist_ok=True)
+        subprocess.run(["flac", "--silent", "--keep-foreign-metadata", "-o", sample, wave], check=True)
+    else:
+        wave = looped_wave(media.folder / "made/plain.wav", hertz, frames)
+        media.ffmpeg("samples/loop.ogg", "-i", wave, "-c:a", "libvorbis", "-metadata", f"LOOPSTART={loop[0]}",
+                     "-metadata", f"LOOPLENGTH={loop[1]}")
+    instrument = media.write("looped.sfz", f"<region> sample=samples/loop.{kind} pitch_keycenter=64")
+    player.start(media.write("held.mid", midi_file(note(REST, 0, 64, length=5))), ini=settings(instrument))
+    sound.wait_for_tone(hertz)
+    heard = sound.listen(2.5)
+    early, late = heard[0:0.3], heard[1.6:2.5]
+    print(f"{kind}: at first {early}, long after the sample's own end {late}")
+    assert abs(1200 * np.log2(late.pitch / hertz)) < 5
+    assert abs(late.level - early.level) < 3
