@@ -126,8 +126,11 @@ def test_length_seeking_and_the_voice_limit(player, media, sound):
     (("font.sf2", SF2.read_bytes()[:100_000]), None, "Required codec is not available."),
     (("font.sfz", "<region> sample=missing.wav <region> sample=font.sfz lokey=200"), None,
      "Required codec is not available."),
+    # A region that plays, but the text that its define makes would be 4 GB.
+    (("font.sfz", f"#define $L {'x' * 4000}\n<region> sample=song.mid label={'$L ' * 1_000_000}"), None,
+     "Required codec is not available."),
     (("font.sf2", SF2.read_bytes()), 20, "Unsupported file format."),
-], ids=["cut-font", "sfz-without-sound", "cut-song"])
+], ids=["cut-font", "sfz-without-sound", "sfz-past-its-bounds", "cut-song"])
 def test_what_cannot_be_played_is_reported(player, media, font, song_size, reason):
     font = media.write(*font)
     player.start(media.write("song.mid", midi_file(TUNE)[:song_size]), ini=settings(font), wait=False)

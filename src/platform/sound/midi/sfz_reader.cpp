@@ -178,12 +178,15 @@ private:
         static constexpr std::array<std::string_view, kLevels> kHeaders = {"control", "global", "master", "group"};
         target_ = nullptr;
         if (header == "region") {
-            if (regions_.size() == kMaxSfzRegions) return false;
+            // Counted before it is copied, and an opcode of two levels twice, so that the copy never goes past.
+            for (const SfzOpcodes& level : levels_) {
+                for (const auto& [name, value] : level) stored_ += kOpcodeCost + name.size() + value.size();
+            }
+            if (regions_.size() == kMaxSfzRegions || stored_ > kMaxSfzRegionBytes) return false;
             SfzOpcodes& region = regions_.emplace_back();
             for (const SfzOpcodes& level : levels_) {
                 for (const auto& [name, value] : level) region.insert_or_assign(name, value);
             }
-            for (const auto& [name, value] : region) stored_ += kOpcodeCost + name.size() + value.size();
             target_ = &region;
             return true;
         }
