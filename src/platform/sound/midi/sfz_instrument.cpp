@@ -113,10 +113,11 @@ void SetEnvelope(const Region& region, std::string_view prefix, int first, bool 
 // The synthesiser has one envelope and one LFO for what an SFZ region moves by two of each; the one that moves
 // something gives its times.
 std::string_view Leading(const Region& region, std::string_view first, std::string_view second) {
-    return region.Number(std::string(first) + "depth").value_or(0) != 0 ||
-                   region.Number(std::string(second) + "depth").value_or(0) == 0
-               ? first
-               : second;
+    const auto moves = [&](std::string_view prefix) {
+        return region.Number(std::string(prefix) + "depth").value_or(0) != 0 ||
+               region.Number(std::string(prefix) + "vel2depth").value_or(0) != 0;
+    };
+    return moves(first) || !moves(second) ? first : second;
 }
 
 // Gives the fade in seconds.

@@ -380,6 +380,11 @@ TEST(SfzInstrument, PlaysItsRegionsAsTheirOpcodesSay) {
          300,
          0},
         {"filter envelope by velocity", std::string(plain) + "cutoff=110 fileg_vel2depth=9600", {kStrike}, 0, 0},
+        {"which waits for its own delay",
+         std::string(plain) + "cutoff=110 fileg_vel2depth=9600 fileg_delay=0.5",
+         {kStrike},
+         0,
+         -24},
     };
     for (const auto& test : kCases) {
         const auto font = folder.Font(test.text);
