@@ -239,25 +239,30 @@ def looped_wave(path, hertz, frames, loop=None):
     return path
 
 
-@pytest.mark.parametrize("kind", ["flac", "ogg"])
-def test_a_held_note_sounds_through_the_loop_that_its_file_stores(player, media, sound, kind):
-    # 0.6 s of 441 Hz; the loop is a hundred periods near its end. The FLAC keeps the WAVE file's "smpl" chunk, the
-    # Ogg file has the loop in its comments.
-    hertz, frames, loop = 441, 26460, (16000, 10000)
-    if kind == "flac":
-        wave = looped_wave(media.folder / "made/loop.wav", hertz, frames, loop)
-        sample = media.folder / "samples/loop.flac"
-        sample.parent.mkdir(parents=True, exist_ok=True)
+@pytest.mark.parametrize("kind, suffix", [("smpl", "flac"), ("length", "ogg"), ("end", "flac")],
+                         ids=["flac-smpl", "ogg-looplength", "flac-loopend"])
+def test_a_held_note_sounds_through_the_loop_that_its_file_stores(player, media, sound, kind, suffix):
+    # 0.6 s of 441 Hz; the loop is a hundred periods near its end. A FLAC file may keep the WAVE file's "smpl" chunk,
+    # and it or an Ogg file may have the loop in its comments.
+    hertz, frames, (start, length) = 441, 26460, (16000, 10000)
+    sample = media.folder / f"samples/loop.{suffix}"
+    sample.parent.mkdir(parents=True, exist_ok=True)
+    if kind == "smpl":
+        wave = looped_wave(media.folder / "made/loop.wav", hertz, frames, (start, length))
         subprocess.run(["flac", "--silent", "--keep-foreign-metadata", "-o", sample, wave], check=True)
+    elif kind == "length":
+        wave = looped_wave(media.folder / "made/plain.wav", hertz, frames)
+        media.ffmpeg(sample.relative_to(media.folder), "-i", wave, "-c:a", "libvorbis", "-metadata",
+                     f"LOOPSTART={start}", "-metadata", f"LOOPLENGTH={length}")
     else:
         wave = looped_wave(media.folder / "made/plain.wav", hertz, frames)
-        media.ffmpeg("samples/loop.ogg", "-i", wave, "-c:a", "libvorbis", "-metadata", f"LOOPSTART={loop[0]}",
-                     "-metadata", f"LOOPLENGTH={loop[1]}")
-    instrument = media.write("looped.sfz", f"<region> sample=samples/loop.{kind} pitch_keycenter=64")
+        subprocess.run(["flac", "--silent", f"--tag=LOOPSTART={start}", f"--tag=LOOPEND={start + length}", "-o",
+                        sample, wave], check=True)
+    instrument = media.write("looped.sfz", f"<region> sample=samples/loop.{suffix} pitch_keycenter=64")
     player.start(media.write("held.mid", midi_file(note(REST, 0, 64, length=5))), ini=settings(instrument))
     sound.wait_for_tone(hertz)
     heard = sound.listen(2.5)
     early, late = heard[0:0.3], heard[1.6:2.5]
-    print(f"{kind}: at first {early}, long after the sample's own end {late}")
+    print(f"{kind} in {suffix}: at first {early}, long after the sample's own end {late}")
     assert abs(1200 * np.log2(late.pitch / hertz)) < 5
     assert abs(late.level - early.level) < 3
