@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <utility>
 
 namespace sound::midi {
 namespace {
@@ -73,7 +74,7 @@ public:
         return true;
     }
 
-    const std::string& Text() const { return text_; }
+    std::string Text() && { return std::move(text_); }
 
 private:
     void Define(std::string_view definition) {
@@ -241,9 +242,15 @@ private:
 }  // namespace
 
 std::vector<SfzOpcodes> ReadSfz(std::string_view text, const SfzIncluder& include) {
-    Preprocessor preprocessor(include);
-    if (!preprocessor.Expand(text, 0)) return {};
-    return Parser().Parse(preprocessor.Text());
+    std::string expanded;
+    {
+        Preprocessor preprocessor(include);
+        if (!preprocessor.Expand(text, 0)) return {};
+        expanded = std::move(preprocessor).Text();
+    }
+    // It grew in steps, which may have left it twice the size that the regions need beside it.
+    expanded.shrink_to_fit();
+    return Parser().Parse(expanded);
 }
 
 }  // namespace sound::midi
