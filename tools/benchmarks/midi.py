@@ -69,7 +69,8 @@ def big_instrument(folder):
 
 
 def hostile_instruments(folder):
-    """Files that go past the reader's bounds, each by the bytes that a few lines make it read, expand or copy."""
+    """Files that go past the reader's bounds, each by the bytes that a few lines make it read, expand or copy; and one
+    that stays within them but makes the most work of its defines. None has a sample to play."""
     folder.mkdir()
     region = "<region> sample=a.wav\n"
     comment = folder / "comment.txt"
@@ -82,6 +83,8 @@ def hostile_instruments(folder):
         "a define of 4 KB used a million times on one line": f"#define $L {'x' * 4000}\n{region}label={'$L ' * 1_000_000}",
         "1,100 includes of a 32 MB file of comments": region + f'#include "{comment.name}"\n' * 1100,
         "1,024 includes of a 32 MB file of defines": region + f'#include "{defines.name}"\n' * 1024,
+        "30 MB of names that each of 62 defines nearly fits, within the bounds": "".join(
+            f"#define ${'A' * length}B x\n" for length in range(62)) + region + "label=" + ("$" + "A" * 63 + " ") * 490_000,
     }
     for number, (what, text) in enumerate(made.items()):
         path = folder / f"{number}.sfz"

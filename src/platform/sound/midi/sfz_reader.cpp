@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <unordered_map>
 #include <utility>
 
 namespace sound::midi {
@@ -127,7 +128,12 @@ private:
     }
 
     const SfzIncluder& include_;
-    std::map<std::string, std::string, std::less<>> defines_;
+    // Hashed, since each $ of a text may be looked up under each length of name that the defines have.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> defines_;
     std::bitset<kMaxNameSize + 1> name_sizes_;  // of the defines
     std::vector<std::string> open_;
     std::size_t includes_ = 0;
