@@ -126,8 +126,11 @@ def test_length_seeking_and_the_voice_limit(player, media, sound):
     (("font.sf2", SF2.read_bytes()[:100_000]), None, "Required codec is not available."),
     (("font.sfz", "<region> sample=missing.wav <region> sample=font.sfz lokey=200"), None,
      "Required codec is not available."),
+    # A region that plays, but the text that its define makes would be 4 GB.
+    (("font.sfz", f"#define $L {'x' * 4000}\n<region> sample=song.mid label={'$L ' * 1_000_000}"), None,
+     "Required codec is not available."),
     (("font.sf2", SF2.read_bytes()), 20, "Unsupported file format."),
-], ids=["cut-font", "sfz-without-sound", "cut-song"])
+], ids=["cut-font", "sfz-without-sound", "sfz-past-its-bounds", "cut-song"])
 def test_what_cannot_be_played_is_reported(player, media, font, song_size, reason):
     font = media.write(*font)
     player.start(media.write("song.mid", midi_file(TUNE)[:song_size]), ini=settings(font), wait=False)
@@ -221,3 +224,45 @@ def test_samples_of_each_format_play_at_their_rates(stage, media):
     assert np.abs(1200 * np.log2(np.array(pitches[:4]) / 440)).max() < 2
     assert heard[REST + 4:REST + 5].silent
     assert abs(1200 * np.log2(pitches[5] / 440) - 700) < 2
+
+
+def looped_wave(path, hertz, frames, loop=None):
+    """A tone as a mono 16-bit WAVE file at 44100 Hz, with a "smpl" chunk that loops (start, length) frames of it."""
+    tone = (np.sin(2 * np.pi * hertz * np.arange(frames) / 44100) * 8000).astype("<i2").tobytes()
+    chunks = b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, 44100, 88200, 2, 16) + b"data" + struct.pack("<I", len(tone)) + tone
+    if loop:
+        start, length = loop
+        body = struct.pack("<9I", 0, 0, 0, 60, 0, 0, 0, 1, 0) + struct.pack("<6I", 0, 0, start, start + length - 1, 0, 0)
+        chunks += b"smpl" + struct.pack("<I", len(body)) + body
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks)
+    return path
+
+
+@pytest.mark.parametrize("kind, suffix", [("smpl", "flac"), ("length", "ogg"), ("end", "flac")],
+                         ids=["flac-smpl", "ogg-looplength", "flac-loopend"])
+def test_a_held_note_sounds_through_the_loop_that_its_file_stores(player, media, sound, kind, suffix):
+    # 0.6 s of 441 Hz; the loop is a hundred periods near its end. A FLAC file may keep the WAVE file's "smpl" chunk,
+    # and it or an Ogg file may have the loop in its comments.
+    hertz, frames, (start, length) = 441, 26460, (16000, 10000)
+    sample = media.folder / f"samples/loop.{suffix}"
+    sample.parent.mkdir(parents=True, exist_ok=True)
+    if kind == "smpl":
+        wave = looped_wave(media.folder / "made/loop.wav", hertz, frames, (start, length))
+        subprocess.run(["flac", "--silent", "--keep-foreign-metadata", "-o", sample, wave], check=True)
+    elif kind == "length":
+        wave = looped_wave(media.folder / "made/plain.wav", hertz, frames)
+        media.ffmpeg(sample.relative_to(media.folder), "-i", wave, "-c:a", "libvorbis", "-metadata",
+                     f"LOOPSTART={start}", "-metadata", f"LOOPLENGTH={length}")
+    else:
+        wave = looped_wave(media.folder / "made/plain.wav", hertz, frames)
+        subprocess.run(["flac", "--silent", f"--tag=LOOPSTART={start}", f"--tag=LOOPEND={start + length}", "-o",
+                        sample, wave], check=True)
+    instrument = media.write("looped.sfz", f"<region> sample=samples/loop.{suffix} pitch_keycenter=64")
+    player.start(media.write("held.mid", midi_file(note(REST, 0, 64, length=5))), ini=settings(instrument))
+    sound.wait_for_tone(hertz)
+    heard = sound.listen(2.5)
+    early, late = heard[0:0.3], heard[1.6:2.5]
+    print(f"{kind} in {suffix}: at first {early}, long after the sample's own end {late}")
+    assert abs(1200 * np.log2(late.pitch / hertz)) < 5
+    assert abs(late.level - early.level) < 3

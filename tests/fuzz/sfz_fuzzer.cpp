@@ -1,6 +1,9 @@
-// An SFZ instrument's text, with the files that it includes cut from the same bytes, played with samples made up for
-// each name.
+// An SFZ instrument's text, with the files that it includes, played with samples made up for each name. The input's
+// parts are split at zero bytes: the first is the instrument, and an include of "N" is part N, of "N*R" part N repeated
+// R times, so that a short input can make files as large as the reader's bounds.
+#include <charconv>
 #include <string>
+#include <vector>
 
 #include "midi_playing.h"
 #include "platform/sound/midi/builders.h"
@@ -35,17 +38,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                   {30, {0xB0, 64, 0}}}}))
                                  .value();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    // The first line is the instrument; an include of a number is what follows that many bytes into the rest.
-    const std::size_t split = std::min(bytes.find('\n'), bytes.size());
-    const std::string_view rest = bytes.substr(split);
+    std::vector<std::string_view> parts;
+    for (std::string_view rest = bytes;;) {
+        const std::size_t end = rest.find('\0');
+        parts.push_back(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
     const auto include = [&](std::string_view name) -> std::optional<std::string> {
-        if (name.empty() || name.size() > 6 || name.find_first_not_of("0123456789") != std::string_view::npos) {
-            return std::nullopt;
-        }
-        return std::string(rest.substr(std::min<std::size_t>(std::stoul(std::string(name)), rest.size())));
+        const auto number = [](std::string_view text) -> std::optional<std::size_t> {
+            std::size_t value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+            return value;
+        };
+        const std::size_t star = name.find('*');
+        const auto part = number(name.substr(0, star));
+        const auto times =
+            star == std::string_view::npos ? std::optional<std::size_t>(1) : number(name.substr(star + 1));
+        if (!part || *part >= parts.size() || !times) return std::nullopt;
+        // A little past the bound of the text, which is as far as the reader may go.
+        const std::size_t most = (kMaxSfzTextSize + 2) / std::max<std::size_t>(parts[*part].size(), 1);
+        std::string text;
+        for (std::size_t i = 0; i < std::min(*times, most); ++i) text += parts[*part];
+        return text;
     };
     const auto exists = [](const std::string& name) { return name.size() % 5 != 0; };
-    std::optional<SfzInstrument> instrument = BuildSfzInstrument(ReadSfz(bytes.substr(0, split), include), exists);
+    std::optional<SfzInstrument> instrument = BuildSfzInstrument(ReadSfz(parts[0], include), exists);
     if (!instrument) return 0;
     const auto font =
         std::make_shared<sound::SoundFont>(std::move(instrument->index), 1 << 20, std::make_unique<MadeUpSamples>());

@@ -45,6 +45,8 @@ class Reading:
             self.seconds_taken.append(float(values[0]))
         elif event == "font":
             self.font_loaded = values[0] == "1"
+        elif event == "memory":
+            self.peak_working_set, self.peak_private = map(int, values)
         elif event == "refused":
             self.refused = True
 

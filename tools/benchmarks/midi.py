@@ -1,4 +1,5 @@
-"""SFZ instruments: what their opening costs the UI thread, and how long their samples take beside an SF2's."""
+"""SFZ instruments: what their opening costs the UI thread, how long their samples take beside an SF2's, and what a
+hostile instrument costs before it is refused."""
 import os
 import re
 import struct
@@ -67,6 +68,37 @@ def big_instrument(folder):
     return Path(folder / "big.sfz").write_text("\n".join(regions))
 
 
+def hostile_instruments(folder):
+    """Files that go past the reader's bounds, each by the bytes that a few lines make it read, expand or copy; and one
+    that stays within them but makes the most work of its defines. None has a sample to play."""
+    folder.mkdir()
+    region = "<region> sample=a.wav\n"
+    comment = folder / "comment.txt"
+    comment.write_text(("// " + "c" * 1020 + "\n") * 32768)
+    defines = folder / "defines.txt"
+    defines.write_text("".join(f"#define $D{i % 1000} {'d' * 1000}\n" for i in range(32768)))
+    made = {
+        "5,000 regions under a group of 20 MB of values": "<group> " + " ".join(
+            f"label_cc{i}={'v' * 100_000}" for i in range(200)) + "\n" + region * 5000,
+        "a define of 4 KB used a million times on one line": f"#define $L {'x' * 4000}\n{region}label={'$L ' * 1_000_000}",
+        "1,100 includes of a 32 MB file of comments": region + f'#include "{comment.name}"\n' * 1100,
+        "1,024 includes of a 32 MB file of defines": region + f'#include "{defines.name}"\n' * 1024,
+        "30 MB of names that each of 62 defines nearly fits, within the bounds": "".join(
+            f"#define ${'A' * length}B x\n" for length in range(62)) + region + "label=" + ("$" + "A" * 63 + " ") * 490_000,
+    }
+    for number, (what, text) in enumerate(made.items()):
+        path = folder / f"{number}.sfz"
+        path.write_text(text)
+        yield what, path
+
+
+def refusal(bench, song, font):
+    """Milliseconds to refuse the font, and the most memory in MB that the process had used by then."""
+    reading = Reading(bench.stage.wine, song, f"font:{win_path(font)}", "read:1000")
+    assert not reading.font_loaded
+    return reading.seconds_taken[0] * 1000, max(reading.peak_working_set, reading.peak_private) / 1e6
+
+
 def measure(bench):
     exported = bench.folder / "exported"
     exported.mkdir()
@@ -90,3 +122,12 @@ def measure(bench):
     opening, playing = load(bench, bench.media.write("one key.mid", every_key(0, 0)), big / "big.sfz")
     yield Row("SFZ of 500 MB of samples: the UI thread waits for its opening", opening, "ms", at_most=50)
     yield Row("  and a chord of all its samples, on the song's own threads", playing / 1000, "s", at_most=10)
+
+    hostile = bench.folder / "hostile"
+    song = bench.media.write("one key.mid", every_key(0, 0))
+    _, baseline = refusal(bench, song, bench.media.write("empty.sfz", ""))
+    for what, instrument in hostile_instruments(hostile):
+        took, memory = refusal(bench, song, instrument)
+        yield Row(f"hostile SFZ, {what}: refused in", took, "ms", at_most=1000)
+        yield Row("  the most memory that the process used by then", memory, "MB", at_most=200,
+                  against="refusing an empty file", reference=baseline)

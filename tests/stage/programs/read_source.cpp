@@ -1,7 +1,11 @@
 // read_source FILE-OR-URL SAMPLES TIMEOUT-MS [font:SOUNDFONT] STEP...: reads a source of the sound layer without a
-// device, so that a test can look at single samples. A MIDI file plays through the SoundFont. The steps are
-// "read:FRAMES", "seek:FRAME" and "download". The samples go to the file SAMPLES, and all else is printed, one event a
-// line; "end" comes last.
+// device, so that a test can look at single samples. A MIDI file plays through the SoundFont; the most memory that the
+// process has used by then is printed with it. The steps are "read:FRAMES", "seek:FRAME" and "download". The samples
+// go to the file SAMPLES, and all else is printed, one event a line; "end" comes last.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -73,6 +77,10 @@ int wmain(int count, wchar_t** arguments) {
         font = sound::LoadSoundFont(arguments[firstStep++] + 5);
         std::printf("font %d\n", font != nullptr);
         printTime();
+        PROCESS_MEMORY_COUNTERS memory{};
+        if (GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory)) {
+            std::printf("memory %zu %zu\n", memory.PeakWorkingSetSize, memory.PeakPagefileUsage);
+        }
     }
     auto [source, error] = Open(arguments[1], std::stoi(arguments[3]), font);
     std::printf("error %d\n", error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sound/midi/font_index.h"
 #include "platform/sound/midi/generators.h"
 
 namespace sound::midi {
@@ -8,8 +9,9 @@ namespace sound::midi {
 // which for the volume envelope means straight in decibels.
 class Envelope {
 public:
-    // `which` is kVolumeEnvelope or kModEnvelope.
-    Envelope(const GeneratorValues& values, Generator which, int key);
+    // `which` is kVolumeEnvelope or kModEnvelope; `velocity` runs from 0 to 1, for the shape.
+    Envelope(const GeneratorValues& values, Generator which, int key, const EnvelopeShape& shape = {},
+             float velocity = 0);
 
     void Advance(double seconds) { time_ += seconds; }
     // Does nothing the second time.
@@ -36,6 +38,7 @@ private:
     double decay_;
     double release_;
     float sustain_;
+    float start_;  // of the attack, as a share of the peak
 
     double time_ = 0;  // from the note's start, then from its release
     bool released_ = false;

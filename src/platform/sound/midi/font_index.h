@@ -2,6 +2,7 @@
 // samples.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -29,6 +30,14 @@ struct SampleHeader {
     bool compressed = false;  // Ogg Vorbis or a file of its own to decode, else 16 bits a frame
 };
 
+// What an SFZ region does to an envelope beyond the generators: the share of its peak from which the attack rises,
+// and what a velocity of 127 adds to each stage, in the order of EnvelopeGenerator: to the times in seconds, to the
+// sustain as a share of the peak. Less velocity adds in proportion.
+struct EnvelopeShape {
+    float start = 0;
+    std::array<float, kRelease + 1> by_velocity{};
+};
+
 // What an SFZ region asks beyond the generators. The zones of an SF2 or SF3 file keep these defaults.
 struct RegionRules {
     bool on_release = false;  // sounds when its key is let go, rather than when it is struck
@@ -44,6 +53,15 @@ struct RegionRules {
     std::optional<std::int64_t> off_by;
     FilterKind filter = FilterKind::kLowPass;
     float gain = 1;
+    // By velocity, a factor that stands for the usual fall of the attenuation with velocity; none, or 128.
+    std::vector<float> velocity_curve;
+    // Of a stereo sample: 1 as it was made, 0 both channels in the middle, -1 the two swapped.
+    float width = 1;
+    EnvelopeShape volume_envelope;
+    EnvelopeShape mod_envelope;
+    // Seconds in which an LFO grows to its depth once its delay is over.
+    float vibrato_fade = 0;
+    float mod_lfo_fade = 0;
     // In frames of the sample, past its last frame; none where the sample decides.
     std::optional<std::int64_t> end;
     std::optional<std::int64_t> loop_start;

@@ -30,9 +30,9 @@ const Sample& SampleBank::Sample(std::size_t number) {
 
     const std::int64_t limit = std::clamp<std::int64_t>(frames_allowed_, 0, kMaxFramesInSample);
     slot.sample = font_->ReadSample(number, limit);
-    // A failed decoding counts as the most that it may have cost, so a font cannot make us try for ever.
+    // A failed decoding counts as what it cost, or the most that it may have, so a font cannot make us try for ever.
     const bool decodedInVain = slot.sample->empty() && Index().samples[number].compressed;
-    frames_allowed_ -= decodedInVain ? limit : slot.sample->Frames();
+    frames_allowed_ -= decodedInVain ? slot.sample->frames_tried.value_or(limit) : slot.sample->Frames();
     return *slot.sample;
 }
 

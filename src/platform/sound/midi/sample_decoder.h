@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct Sample {
     std::uint32_t rate = 0;            // 0 for the index's
     std::int64_t loop_start = 0;       // in frames, the end past the loop; both 0 for none
     std::int64_t loop_end = 0;
+    // Of an empty one, the frames that its decoding went through before it failed; none where the reader cannot tell.
+    std::optional<std::int64_t> frames_tried;
 
     bool empty() const { return channels.empty(); }
     std::int64_t Frames() const { return channels.empty() ? 0 : std::ssize(channels[0]) * std::ssize(channels); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -10,6 +11,8 @@
 
 #include "platform/sound/midi/byte_reader.h"
 #include "platform/sound/midi/sfz_instrument.h"
+#include "platform/sound/sound.h"
+#include "platform/sound/sources/bytes/tag_text.h"
 #include "platform/sound/sources/open.h"
 
 namespace sound::midi {
@@ -38,7 +41,8 @@ std::optional<std::string> ReadText(const std::filesystem::path& path) {
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     std::ifstream file(path, std::ios::binary);
     if (error || !file) return std::nullopt;
-    std::string text(std::min<std::uintmax_t>(size, kMaxSfzTextSize), '\0');
+    // One byte more than the reader takes, so that it finds a longer file too long.
+    std::string text(std::min<std::uintmax_t>(size, kMaxSfzTextSize + 1), '\0');
     file.read(text.data(), std::ssize(text));
     text.resize(static_cast<std::size_t>(file.gcount()));
     return text;
@@ -76,15 +80,59 @@ Loop AiffLoop(std::string_view instrument, std::string_view markers) {
     return {start, end};
 }
 
-// The loop that a WAVE or AIFF file gives its sample. FFmpeg does not tell.
-Loop ReadFileLoop(const std::filesystem::path& path) {
+// The "smpl" chunk of the WAVE file that a FLAC file was made from, which it keeps in an APPLICATION block.
+Loop FlacLoop(std::ifstream& file) {
+    constexpr int kApplicationBlock = 2, kLastBlock = 0x80;
+    for (int i = 0; i < kMaxChunksSearched; ++i) {
+        std::array<char, 4> header{};
+        if (!file.read(header.data(), header.size())) break;
+        const auto size = static_cast<std::uint32_t>(ByteReader({header.data() + 1, 3}).BigEndian(3));
+        if ((header[0] & 0x7F) == kApplicationBlock && size <= kMaxLoopChunkSize) {
+            std::string block(size, '\0');
+            if (!file.read(block.data(), size)) break;
+            ByteReader reader(block);
+            if (reader.Take(4) == "riff" && reader.Take(4) == "smpl") {
+                const std::uint32_t chunkSize = reader.LittleEndian(4);
+                return WaveLoop(reader.Take(chunkSize));
+            }
+        } else {
+            file.seekg(size, std::ios::cur);
+        }
+        if (header[0] & kLastBlock) break;
+    }
+    return {};
+}
+
+// The loop of LOOPSTART and LOOPLENGTH or LOOPEND comments, in frames, as Ogg and FLAC files may give it.
+Loop CommentLoop(const Tags& tags) {
+    const auto comments = tags.find(BASS_TAG_OGG);
+    if (comments == tags.end()) return {};
+    const auto frame = [&](std::string_view prefix) -> std::optional<std::int64_t> {
+        const std::string text = FindInPackedList(comments->second, prefix);
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+        return value;
+    };
+    const auto start = frame("loopstart="), length = frame("looplength=");
+    const auto end = length && start ? std::optional(*start + *length) : frame("loopend=");
+    if (!start || !end || *end <= *start) return {};
+    return {*start, *end};
+}
+
+// The loop that a WAVE, AIFF or FLAC file gives its sample. FFmpeg does not tell, except of the comments in `tags`.
+Loop ReadFileLoop(const std::filesystem::path& path, const Tags& tags) {
     std::ifstream file(path, std::ios::binary);
     std::array<char, 12> head{};
     if (!file.read(head.data(), head.size())) return {};
     const std::string_view form(head.data(), head.size());
+    if (form.starts_with("fLaC")) {
+        file.seekg(4);
+        if (const Loop loop = FlacLoop(file); loop.second > loop.first) return loop;
+    }
     const bool wave = form.starts_with("RIFF") && form.substr(8) == "WAVE";
     const bool aiff = form.starts_with("FORM") && (form.substr(8) == "AIFF" || form.substr(8) == "AIFC");
-    if (!wave && !aiff) return {};
+    if (!wave && !aiff) return CommentLoop(tags);
 
     std::map<std::string, std::string, std::less<>> chunks;  // of those that may tell
     for (int i = 0; i < kMaxChunksSearched && file; ++i) {
@@ -117,33 +165,40 @@ public:
 
     Sample Read(const SampleHeader&, std::size_t number, std::size_t maxFrames) override {
         const std::filesystem::path& path = files_[number];
+        std::int64_t tried = 0;
+        const auto failed = [&tried] {
+            Sample none;
+            none.frames_tried = tried;
+            return none;
+        };
         OpenResult opened = OpenFileSource(path);
-        if (!opened.source) return {};
+        if (!opened.source) return failed();
         Source& source = *opened.source;
         const Format format = source.Info().format;
-        if (format.channels < 1 || !IsUsableRate(format.rate)) return {};
+        if (format.channels < 1 || !IsUsableRate(format.rate)) return failed();
 
         Sample sample;
         sample.rate = static_cast<std::uint32_t>(format.rate);
         sample.channels.resize(std::min(format.channels, 2));
         const auto channels = static_cast<std::size_t>(format.channels);
         const std::size_t frames = static_cast<std::size_t>(std::max<std::int64_t>(source.Length().value_or(0), 0));
-        if (frames * sample.channels.size() > maxFrames) return {};
+        if (frames * sample.channels.size() > maxFrames) return failed();
         for (SampleData& channel : sample.channels) channel.reserve(frames);
 
         std::vector<float> block(kFramesInBlock * channels);
         for (int empty = 0; empty < kMaxEmptyReads;) {
             const ReadResult result = source.Read(block.data(), kFramesInBlock);
             empty = result.frames == 0 ? empty + 1 : 0;
-            if (sample.channels[0].size() + result.frames > maxFrames / sample.channels.size()) return {};
+            tried += static_cast<std::int64_t>(result.frames * sample.channels.size());
+            if (sample.channels[0].size() + result.frames > maxFrames / sample.channels.size()) return failed();
             for (std::size_t c = 0; c < sample.channels.size(); ++c) {
                 for (std::size_t i = 0; i < result.frames; ++i)
                     sample.channels[c].push_back(ToInteger(block[i * channels + c]));
             }
             if (result.state == ReadState::kEnded) break;
         }
-        if (sample.channels[0].empty()) return {};
-        std::tie(sample.loop_start, sample.loop_end) = ReadFileLoop(path);
+        if (sample.channels[0].empty()) return failed();
+        std::tie(sample.loop_start, sample.loop_end) = ReadFileLoop(path, source.Info().tags);
         return sample;
     }
 

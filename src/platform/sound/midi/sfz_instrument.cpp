@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
 
 namespace sound::midi {
 namespace {
@@ -42,6 +44,14 @@ public:
         if (const auto key = ParseSfzKey(*text)) return *key;
         return ParseNumber(*text);
     }
+    // Each opcode whose name starts with `prefix`, by what follows it.
+    template <typename Visit>
+    void ForEachWith(std::string_view prefix, const Visit& visit) const {
+        for (auto found = opcodes_.lower_bound(prefix); found != opcodes_.end() && found->first.starts_with(prefix);
+             ++found) {
+            visit(std::string_view(found->first).substr(prefix.size()), found->second);
+        }
+    }
 
 private:
     const SfzOpcodes& opcodes_;
@@ -72,44 +82,85 @@ std::optional<std::int16_t> ReachableRange(std::optional<double> low, std::optio
 }
 
 // A delay, attack, hold, decay, sustain and release, in the order of the generators.
-void SetEnvelope(const Region& region, std::string_view prefix, int first, bool isVolume, GeneratorAmounts& amounts) {
-    const auto seconds = [&](std::string_view stage, double otherwise) {
-        return Timecents(region.Number(std::string(prefix) + std::string(stage), otherwise, 0, 100));
+void SetEnvelope(const Region& region, std::string_view prefix, int first, bool isVolume, GeneratorAmounts& amounts,
+                 EnvelopeShape& shape) {
+    const auto number = [&](std::string_view name, double otherwise, double lowest, double highest) {
+        return region.Number(std::string(prefix) + std::string(name), otherwise, lowest, highest);
     };
-    amounts[first + kDelay] = seconds("delay", 0);
-    amounts[first + kAttack] = seconds("attack", 0);
-    amounts[first + kHold] = seconds("hold", 0);
-    amounts[first + kDecay] = seconds("decay", 0);
-    amounts[first + kRelease] = seconds("release", 0);
-    const double sustain = region.Number(std::string(prefix) + "sustain", 100, 0, 100);
+    const auto seconds = [&](std::string_view stage) { return Timecents(number(stage, 0, 0, 100)); };
+    amounts[first + kDelay] = seconds("delay");
+    amounts[first + kAttack] = seconds("attack");
+    amounts[first + kHold] = seconds("hold");
+    amounts[first + kDecay] = seconds("decay");
+    amounts[first + kRelease] = seconds("release");
+    const double sustain = number("sustain", 100, 0, 100);
     // The volume's sustain is a level in centibels, the other envelope's a share of its peak.
     amounts[first + kSustain] = isVolume
                                     ? Amount(sustain <= 0 ? 1000 : std::min(-200 * std::log10(sustain / 100), 1000.0))
                                     : Amount((100 - sustain) * 10);
+
+    shape.start = static_cast<float>(number("start", 0, 0, 100) / 100);
+    static constexpr std::pair<EnvelopeGenerator, std::string_view> kByVelocity[] = {{kDelay, "vel2delay"},
+                                                                                     {kAttack, "vel2attack"},
+                                                                                     {kHold, "vel2hold"},
+                                                                                     {kDecay, "vel2decay"},
+                                                                                     {kRelease, "vel2release"}};
+    for (const auto& [stage, name] : kByVelocity)
+        shape.by_velocity[stage] = static_cast<float>(number(name, 0, -100, 100));
+    shape.by_velocity[kSustain] = static_cast<float>(number("vel2sustain", 0, -100, 100) / 100);
 }
 
 // The synthesiser has one envelope and one LFO for what an SFZ region moves by two of each; the one that moves
 // something gives its times.
 std::string_view Leading(const Region& region, std::string_view first, std::string_view second) {
-    return region.Number(std::string(first) + "depth").value_or(0) != 0 ||
-                   region.Number(std::string(second) + "depth").value_or(0) == 0
-               ? first
-               : second;
+    const auto moves = [&](std::string_view prefix) {
+        return region.Number(std::string(prefix) + "depth").value_or(0) != 0 ||
+               region.Number(std::string(prefix) + "vel2depth").value_or(0) != 0;
+    };
+    return moves(first) || !moves(second) ? first : second;
 }
 
-void SetLfo(const Region& region, std::string_view prefix, Generator delay, Generator frequency,
-            GeneratorAmounts& amounts) {
+// Gives the fade in seconds.
+float SetLfo(const Region& region, std::string_view prefix, Generator delay, Generator frequency,
+             GeneratorAmounts& amounts) {
     amounts[delay] = Timecents(region.Number(std::string(prefix) + "delay", 0, 0, 20));
     amounts[frequency] = HertzToCents(region.Number(std::string(prefix) + "freq", 0, 0, 100), kLfoBaseHertz);
+    return static_cast<float>(region.Number(std::string(prefix) + "fade", 0, 0, 100));
+}
+
+// The points that amp_velcurve_N gives, joined by straight lines; velocity 0 is silent and 127 full unless they say
+// otherwise. None without a point.
+std::vector<float> VelocityCurve(const Region& region) {
+    std::map<int, float> points;
+    region.ForEachWith("amp_velcurve_", [&](std::string_view number, std::string_view value) {
+        int velocity = 0;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), velocity);
+        const auto gain = ParseNumber(value);
+        if (error == std::errc() && end == number.data() + number.size() && velocity >= 0 && velocity < 128 && gain)
+            points[velocity] = static_cast<float>(std::clamp(*gain, 0.0, 1.0));
+    });
+    if (points.empty()) return {};
+    points.try_emplace(0, 0.0f);
+    points.try_emplace(127, 1.0f);
+    std::vector<float> curve(128);
+    for (auto point = points.begin(), next = std::next(point); next != points.end(); point = next++) {
+        for (int velocity = point->first; velocity <= next->first; ++velocity) {
+            const auto share =
+                static_cast<float>(velocity - point->first) / static_cast<float>(next->first - point->first);
+            curve[velocity] = point->second + share * (next->second - point->second);
+        }
+    }
+    return curve;
 }
 
 // Velocity moves the volume by the square of its share at 100 %, which is also a SoundFont's default. Unlike a
 // SoundFont, an instrument has no vibrato from the modulation wheel or the pressure unless it says so.
-std::vector<Modulator> Modulators(const Region& region) {
+std::vector<Modulator> Modulators(const Region& region, const RegionRules& rules) {
     constexpr std::uint16_t kVelocity = 2, kFalling = 0x100, kConcave = 0x400, kPressure = 13, kController = 0x80;
     std::vector<Modulator> modulators = {{kController | kModulationWheel, kVibratoToPitch, 0},
                                          {kPressure, kVibratoToPitch, 0}};
-    const double amplitude = region.Number("amp_veltrack", 100, -100, 100);
+    // A curve of the region's own stands for the fall.
+    const double amplitude = rules.velocity_curve.empty() ? region.Number("amp_veltrack", 100, -100, 100) : 0;
     const auto fullRange = static_cast<std::int16_t>(std::lround(9.6 * std::abs(amplitude)));
     if (amplitude >= 0) {
         modulators.push_back({kVelocity | kFalling | kConcave, kAttenuation, fullRange});
@@ -120,6 +171,11 @@ std::vector<Modulator> Modulators(const Region& region) {
     if (const auto cents = region.Number("fil_veltrack")) {
         modulators.push_back({kVelocity, kFilterCutoff, Amount(std::clamp(*cents, -9600.0, 9600.0))});
     }
+    for (const auto& [name, target] :
+         {std::pair{"pitcheg_vel2depth", kModEnvelopeToPitch}, std::pair{"fileg_vel2depth", kModEnvelopeToCutoff}}) {
+        if (const auto cents = region.Number(name))
+            modulators.push_back({kVelocity, target, Amount(std::clamp(*cents, -12000.0, 12000.0))});
+    }
     return modulators;
 }
 
@@ -128,6 +184,7 @@ RegionRules Rules(const Region& region) {
     const std::string_view trigger = region.Text("trigger").value_or("attack");
     rules.on_release = trigger == "release" || trigger == "release_key";
     const std::string_view mode = region.Text("loop_mode").value_or("");
+    // A release has no key to wait for, so it plays its sample once.
     rules.one_shot = rules.on_release || mode == "one_shot";
     rules.loops_if_sample_does = mode.empty() && !rules.on_release;
     rules.random_low = static_cast<float>(region.Number("lorand", 0, 0, 1));
@@ -144,6 +201,8 @@ RegionRules Rules(const Region& region) {
     }
     // A voice's attenuation cannot go below none, so what lifts it is a gain.
     rules.gain = static_cast<float>(std::pow(10, region.Number("volume", 0, 0, 24) / 20));
+    rules.velocity_curve = VelocityCurve(region);
+    rules.width = static_cast<float>(region.Number("width", 100, -100, 100) / 100);
     // The file's end and loop end are its last frames.
     const auto frame = [&](std::string_view name, int past) -> std::optional<std::int64_t> {
         const auto number = region.Number(name);
@@ -156,9 +215,10 @@ RegionRules Rules(const Region& region) {
     return rules;
 }
 
-GeneratorAmounts Amounts(const Region& region, int key) {
+// Sets what the rules hold of the envelopes and LFOs.
+GeneratorAmounts Amounts(const Region& region, RegionRules& rules) {
     GeneratorAmounts amounts = DefaultAmounts();
-    amounts[kRootKey] = Amount(region.Key("pitch_keycenter").value_or(key));
+    amounts[kRootKey] = Amount(region.Key("pitch_keycenter").value_or(60));
     if (amounts[kRootKey] < 0 || amounts[kRootKey] > 127) amounts[kRootKey] = 60;
     amounts[kScaleTuning] = Amount(region.Number("pitch_keytrack", 100, -1200, 1200));
     amounts[kCoarseTune] = Amount(region.Number("transpose", 0, -120, 120));
@@ -168,19 +228,19 @@ GeneratorAmounts Amounts(const Region& region, int key) {
     amounts[kAttenuation] = Amount(region.Number("volume", 0, -144, 0) * -10 / 0.4);
 
     const auto mode = region.Text("loop_mode").value_or("");
-    amounts[kSampleMode] = mode == "loop_continuous" ? 1 : mode == "loop_sustain" ? 3 : 0;
+    amounts[kSampleMode] = rules.on_release ? 0 : mode == "loop_continuous" ? 1 : mode == "loop_sustain" ? 3 : 0;
     const double offset = region.Number("offset", 0, 0, static_cast<double>(kMaxFrame >> 10));
     amounts[kStartOffset] = Amount(std::fmod(offset, 32768));
     amounts[kStartCoarseOffset] = Amount(std::floor(offset / 32768));
 
-    SetEnvelope(region, "ampeg_", kVolumeEnvelope, true, amounts);
-    SetEnvelope(region, Leading(region, "pitcheg_", "fileg_"), kModEnvelope, false, amounts);
+    SetEnvelope(region, "ampeg_", kVolumeEnvelope, true, amounts, rules.volume_envelope);
+    SetEnvelope(region, Leading(region, "pitcheg_", "fileg_"), kModEnvelope, false, amounts, rules.mod_envelope);
     amounts[kModEnvelopeToPitch] = Amount(region.Number("pitcheg_depth", 0, -12000, 12000));
     amounts[kModEnvelopeToCutoff] = Amount(region.Number("fileg_depth", 0, -12000, 12000));
 
-    SetLfo(region, "pitchlfo_", kVibratoDelay, kVibratoFrequency, amounts);
+    rules.vibrato_fade = SetLfo(region, "pitchlfo_", kVibratoDelay, kVibratoFrequency, amounts);
     amounts[kVibratoToPitch] = Amount(region.Number("pitchlfo_depth", 0, -12000, 12000));
-    SetLfo(region, Leading(region, "amplfo_", "fillfo_"), kModLfoDelay, kModLfoFrequency, amounts);
+    rules.mod_lfo_fade = SetLfo(region, Leading(region, "amplfo_", "fillfo_"), kModLfoDelay, kModLfoFrequency, amounts);
     amounts[kModLfoToVolume] = Amount(region.Number("amplfo_depth", 0, -96, 96) * 10);
     amounts[kModLfoToCutoff] = Amount(region.Number("fillfo_depth", 0, -12000, 12000));
 
@@ -225,9 +285,7 @@ std::optional<SfzInstrument> BuildSfzInstrument(const std::vector<SfzOpcodes>& r
     std::map<std::string, bool, std::less<>> checked;
     for (const SfzOpcodes& opcodes : regions) {
         const Region region(opcodes);
-        const std::optional<double> key = region.Key("key");
-        const auto keys = ReachableRange(region.Key("lokey").has_value() ? region.Key("lokey") : key,
-                                         region.Key("hikey").has_value() ? region.Key("hikey") : key, 0);
+        const auto keys = ReachableRange(region.Key("lokey"), region.Key("hikey"), 0);
         const auto velocities = ReachableRange(region.Number("lovel"), region.Number("hivel"), 1);
         const std::string name = SampleName(region);
         if (!keys || !velocities || !region.Text("sample") || name.empty()) continue;
@@ -243,12 +301,12 @@ std::optional<SfzInstrument> BuildSfzInstrument(const std::vector<SfzOpcodes>& r
             instrument.index.samples.push_back({.compressed = true});
         }
         Zone& zone = zones.zones.emplace_back();
-        zone.amounts = Amounts(region, key ? static_cast<int>(std::clamp(*key, 0.0, 127.0)) : 60);
+        zone.rules = Rules(region);
+        zone.amounts = Amounts(region, zone.rules);
         zone.amounts[kKeyRange] = *keys;
         zone.amounts[kVelocityRange] = *velocities;
-        zone.modulators = Modulators(region);
+        zone.modulators = Modulators(region, zone.rules);
         zone.target = number->second;
-        zone.rules = Rules(region);
         instrument.index.has_release_zones |= zone.rules.on_release;
     }
     if (zones.zones.empty()) return std::nullopt;

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
+#include <unordered_map>
+#include <utility>
 
 namespace sound::midi {
 namespace {
 
 constexpr std::size_t kMaxIncludes = 1024;
 constexpr std::size_t kMaxNameSize = 64;
+constexpr std::size_t kMaxIncludeNameSize = 4096;
 constexpr std::size_t kMaxOpcodesInHeader = 256;
-// A region copies what its headers hold, so this bounds the memory that repeated headers could ask for.
-constexpr std::size_t kMaxOpcodesInRegions = 2 << 20;
+// What an opcode of a region costs beside its text: the map's node and the two strings.
+constexpr std::size_t kOpcodeCost = 128;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 bool IsNameCharacter(char c) {
@@ -46,77 +50,94 @@ class Preprocessor {
 public:
     explicit Preprocessor(const SfzIncluder& include) : include_(include) {}
 
-    void Expand(std::string_view text, int depth) {
+    // False when the files, or the text that they make, go past their bounds.
+    bool Expand(std::string_view text, int depth) {
+        read_ += text.size();
+        if (read_ > kMaxSfzTextSize) return false;
         const std::string plain = WithoutComments(text);
-        for (std::string_view rest = plain; !rest.empty() && !Full();) {
+        for (std::string_view rest = plain; !rest.empty();) {
             const std::size_t end = std::min(rest.find('\n'), rest.size());
             const std::string_view line = Trim(rest.substr(0, end));
             rest.remove_prefix(std::min(end + 1, rest.size()));
             if (line.starts_with("#define")) {
                 Define(Trim(line.substr(7)));
             } else if (line.starts_with("#include")) {
-                Include(Trim(WithDefines(line.substr(8))), depth);
+                std::string quoted;
+                // A name that its defines make longer than any path names no file.
+                if (AppendWithDefines(line.substr(8), kMaxIncludeNameSize, quoted) && !Include(Trim(quoted), depth))
+                    return false;
+            } else if (!AppendWithDefines(line, kMaxSfzTextSize, text_)) {
+                return false;
             } else {
-                text_ += WithDefines(line);
                 text_ += '\n';
             }
         }
+        return true;
     }
 
-    const std::string& Text() const { return text_; }
+    std::string Text() && { return std::move(text_); }
 
 private:
-    bool Full() const { return text_.size() >= kMaxSfzTextSize; }
-
     void Define(std::string_view definition) {
         if (!definition.starts_with('$')) return;
         std::size_t end = 1;
         while (end < definition.size() && IsNameCharacter(definition[end])) ++end;
-        if (end > 1 && end <= kMaxNameSize)
+        if (end > 1 && end <= kMaxNameSize) {
             defines_[std::string(definition.substr(0, end))] = Trim(definition.substr(end));
+            name_sizes_.set(end);
+        }
     }
 
-    void Include(std::string_view quoted, int depth) {
-        if (quoted.size() < 2 || quoted.front() != '"') return;
+    // False when the text goes past its bound.
+    bool Include(std::string_view quoted, int depth) {
+        if (quoted.size() < 2 || quoted.front() != '"') return true;
         const std::string name(quoted.substr(1, quoted.find('"', 1) - 1));
         // An include within itself is a loop, which the depth would otherwise only bound.
         if (depth >= kMaxSfzIncludeDepth || ++includes_ > kMaxIncludes ||
             std::find(open_.begin(), open_.end(), name) != open_.end()) {
-            return;
+            return true;
         }
         const std::optional<std::string> text = include_(name);
-        if (!text) return;
+        if (!text) return true;
         open_.push_back(name);
-        Expand(*text, depth + 1);
+        const bool expanded = Expand(*text, depth + 1);
         open_.pop_back();
+        return expanded;
     }
 
-    // Of two defines that both fit, the longer name is meant.
-    std::string WithDefines(std::string_view line) const {
-        if (defines_.empty()) return std::string(line);
-        std::string text;
+    // Of two defines that both fit, the longer name is meant. False when `text` would grow past `limit`.
+    bool AppendWithDefines(std::string_view line, std::size_t limit, std::string& text) const {
         for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] != '$') {
-                text += line[i];
-                continue;
-            }
-            std::size_t end = i + 1;
-            while (end < line.size() && end - i <= kMaxNameSize && IsNameCharacter(line[end])) ++end;
-            while (end > i + 1 && !defines_.contains(line.substr(i, end - i))) --end;
-            if (end == i + 1) {
-                text += '$';
-                continue;
-            }
-            text += defines_.find(line.substr(i, end - i))->second;
+            const std::size_t dollar = line.find('$', i);
+            const std::string_view plain = line.substr(i, dollar - i);
+            if (text.size() + plain.size() >= limit) return false;
+            text += plain;
+            if (dollar == std::string_view::npos) break;
+            std::size_t end = dollar + 1;
+            while (end < line.size() && end - dollar < kMaxNameSize && IsNameCharacter(line[end])) ++end;
+            while (end > dollar + 1 &&
+                   !(name_sizes_[end - dollar] && defines_.contains(line.substr(dollar, end - dollar))))
+                --end;
+            const std::string_view value =
+                end == dollar + 1 ? "$" : std::string_view(defines_.find(line.substr(dollar, end - dollar))->second);
+            if (text.size() + value.size() >= limit) return false;
+            text += value;
             i = end - 1;
         }
-        return text;
+        return true;
     }
 
     const SfzIncluder& include_;
-    std::map<std::string, std::string, std::less<>> defines_;
+    // Hashed, since each $ of a text may be looked up under each length of name that the defines have.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> defines_;
+    std::bitset<kMaxNameSize + 1> name_sizes_;  // of the defines
     std::vector<std::string> open_;
     std::size_t includes_ = 0;
+    std::size_t read_ = 0;
     std::string text_;
 };
 
@@ -138,6 +159,7 @@ std::size_t ValueEnd(std::string_view text, std::size_t from) {
 
 class Parser {
 public:
+    // None when the regions go past their bounds.
     std::vector<SfzOpcodes> Parse(std::string_view text) {
         for (std::size_t at = 0; at < text.size();) {
             if (IsBlank(text[at])) {
@@ -145,11 +167,12 @@ public:
             } else if (text[at] == '<') {
                 const std::size_t end = text.find('>', at);
                 if (end == std::string_view::npos) break;
-                if (!Open(text.substr(at + 1, end - at - 1))) break;
+                if (!Open(text.substr(at + 1, end - at - 1))) return {};
                 at = end + 1;
             } else {
                 at = Opcode(text, at);
             }
+            if (stored_ > kMaxSfzRegionBytes) return {};
         }
         return std::move(regions_);
     }
@@ -162,12 +185,15 @@ private:
         static constexpr std::array<std::string_view, kLevels> kHeaders = {"control", "global", "master", "group"};
         target_ = nullptr;
         if (header == "region") {
-            if (regions_.size() == kMaxSfzRegions || stored_ >= kMaxOpcodesInRegions) return false;
+            // Counted before it is copied, and an opcode of two levels twice, so that the copy never goes past.
+            for (const SfzOpcodes& level : levels_) {
+                for (const auto& [name, value] : level) stored_ += kOpcodeCost + name.size() + value.size();
+            }
+            if (regions_.size() == kMaxSfzRegions || stored_ > kMaxSfzRegionBytes) return false;
             SfzOpcodes& region = regions_.emplace_back();
             for (const SfzOpcodes& level : levels_) {
                 for (const auto& [name, value] : level) region.insert_or_assign(name, value);
             }
-            stored_ += region.size();
             target_ = &region;
             return true;
         }
@@ -191,12 +217,24 @@ private:
         }
         const std::size_t end = ValueEnd(text, equals + 1);
         const std::string_view name = text.substr(at, equals - at);
-        if (target_ && name.size() <= kMaxNameSize &&
-            (target_->size() < kMaxOpcodesInHeader || target_->contains(name))) {
-            const std::string value(Trim(text.substr(equals + 1, end - equals - 1)));
-            if (target_->insert_or_assign(std::string(name), value).second) stored_ += IsRegion();
+        const std::string_view value = Trim(text.substr(equals + 1, end - equals - 1));
+        Set(name, value);
+        if (name == "key") {
+            for (const std::string_view meant : {"lokey", "hikey", "pitch_keycenter"}) Set(meant, value);
         }
         return end;
+    }
+
+    void Set(std::string_view name, std::string_view value) {
+        if (!target_ || name.size() > kMaxNameSize) return;
+        const auto found = target_->find(name);
+        if (found != target_->end()) {
+            found->second = value;
+            stored_ += IsRegion() ? value.size() : 0;  // the place of the old value may stay taken
+        } else if (target_->size() < kMaxOpcodesInHeader) {
+            target_->emplace(name, value);
+            stored_ += IsRegion() ? kOpcodeCost + name.size() + value.size() : 0;
+        }
     }
 
     bool IsRegion() const { return !regions_.empty() && target_ == &regions_.back(); }
@@ -204,15 +242,21 @@ private:
     std::array<SfzOpcodes, kLevels> levels_;
     SfzOpcodes* target_ = nullptr;
     std::vector<SfzOpcodes> regions_;
-    std::size_t stored_ = 0;
+    std::size_t stored_ = 0;  // bytes, of the regions
 };
 
 }  // namespace
 
 std::vector<SfzOpcodes> ReadSfz(std::string_view text, const SfzIncluder& include) {
-    Preprocessor preprocessor(include);
-    preprocessor.Expand(text.substr(0, kMaxSfzTextSize), 0);
-    return Parser().Parse(preprocessor.Text());
+    std::string expanded;
+    {
+        Preprocessor preprocessor(include);
+        if (!preprocessor.Expand(text, 0)) return {};
+        expanded = std::move(preprocessor).Text();
+    }
+    // It grew in steps, which may have left it twice the size that the regions need beside it.
+    expanded.shrink_to_fit();
+    return Parser().Parse(expanded);
 }
 
 }  // namespace sound::midi

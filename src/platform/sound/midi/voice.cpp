@@ -32,9 +32,13 @@ SampleHeader HeardHeader(const Layer& layer, const Sample& sample) {
     return header;
 }
 
-float StereoPan(const Sample& sample, std::size_t channel) {
+float StereoPan(const Sample& sample, std::size_t channel, float width) {
     if (sample.channels.size() != 2) return 0;
-    return channel == 0 ? -500 : 500;
+    return (channel == 0 ? -500 : 500) * width;
+}
+
+float VelocityGain(const RegionRules& rules, int velocity) {
+    return rules.velocity_curve.empty() ? 1 : rules.velocity_curve[std::clamp(velocity, 0, 127)];
 }
 
 }  // namespace
@@ -51,8 +55,8 @@ Voice::Voice(const Performance& performance, const Note& note, const Layer& laye
       velocity_(FixedOr(unmodulated_[kFixedVelocity], note.velocity)),
       group_(layer.instrument_zone.rules.group.value_or(static_cast<std::int64_t>(unmodulated_[kExclusiveClass]))),
       off_by_(layer.instrument_zone.rules.off_by.value_or(group_)),
-      gain_(layer.instrument_zone.rules.gain),
-      stereo_pan_(StereoPan(sample, channel)),
+      gain_(layer.instrument_zone.rules.gain * VelocityGain(layer.instrument_zone.rules, velocity_)),
+      stereo_pan_(StereoPan(sample, channel, layer.instrument_zone.rules.width)),
       follows_key_(!layer.instrument_zone.rules.one_shot),
       values_(ModulatedValues()),
       root_speed_(static_cast<double>(HeardHeader(layer, sample).rate) / rate *
@@ -60,8 +64,12 @@ Voice::Voice(const Performance& performance, const Note& note, const Layer& laye
       keys_from_root_(static_cast<float>(key_ - FixedOr(unmodulated_[kRootKey], layer.sample.root_key))),
       oscillator_(sample.channels[channel], HeardHeader(layer, sample), values_, layer.instrument_zone.rules),
       filter_(layer.instrument_zone.rules.filter),
-      volume_envelope_(values_, kVolumeEnvelope, key_),
-      mod_envelope_(values_, kModEnvelope, key_) {
+      volume_envelope_(values_, kVolumeEnvelope, key_, layer.instrument_zone.rules.volume_envelope,
+                       static_cast<float>(velocity_) / 127),
+      mod_envelope_(values_, kModEnvelope, key_, layer.instrument_zone.rules.mod_envelope,
+                    static_cast<float>(velocity_) / 127) {
+    mod_lfo_.Fade(layer.instrument_zone.rules.mod_lfo_fade);
+    vibrato_.Fade(layer.instrument_zone.rules.vibrato_fade);
     TakeValues();
 }
 

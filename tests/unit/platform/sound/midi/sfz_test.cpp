@@ -36,8 +36,9 @@ TEST(SfzReader, RegionsInheritFromTheirHeaders) {
         {{"default_path", "samples\\"},
          {"volume", "-3"},
          {"tune", "7"},
-         {"lokey", "c4"},
-         {"hikey", "60"},
+         {"lokey", "69"},
+         {"hikey", "69"},
+         {"pitch_keycenter", "69"},
          {"sample", "piano a4.wav"},
          {"key", "69"}},
         {{"default_path", "samples\\"},
@@ -153,8 +154,11 @@ public:
     ~SfzFolder() { std::filesystem::remove_all(folder_); }
 
     std::shared_ptr<SoundFont> Font(const std::string& text) const {
-        std::ofstream(folder_ / "instrument.sfz", std::ios::binary) << text;
+        Write("instrument.sfz", text);
         return LoadSoundFont(folder_ / "instrument.sfz");
+    }
+    void Write(const std::filesystem::path& name, const std::string& content) const {
+        std::ofstream(folder_ / name, std::ios::binary) << content;
     }
 
 private:
@@ -266,10 +270,28 @@ TEST(SfzInstrument, PlaysItsRegionsAsTheirOpcodesSay) {
         {"louder", std::string(plain) + "volume=4", {kStrike}, 0, 4},
         {"velocity", plain, {{0, {0x90, 69, 64}}}, 0, -11.9},
         {"velocity ignored", std::string(plain) + "amp_veltrack=0", {{0, {0x90, 69, 64}}}, 0, 0},
+        {"velocity curve", std::string(plain) + "amp_velcurve_64=1", {{0, {0x90, 69, 64}}}, 0, 0},
+        {"between its points", std::string(plain) + "amp_velcurve_64=0.5", {{0, {0x90, 69, 32}}}, 0, -12},
         {"velocity range", std::string(plain) + "lovel=100", {{0, {0x90, 69, 99}}}, -1e9, kSilence},
         {"pan", std::string(plain) + "pan=-100", {kStrike}, 0, 3},
         {"stereo", "<region> sample=samples/stereo.wav pitch_keycenter=69", {kStrike}, 0, 3},
+        {"stereo made narrow", "<region> sample=samples/stereo.wav pitch_keycenter=69 width=0", {kStrike}, 0, 0},
         {"stereo moved right", "<region> sample=samples/stereo.wav pitch_keycenter=69 pan=50", {kStrike}, 0, 0},
+        {"key beats its group's keys",
+         "<group> lokey=48 hikey=72 <region> sample=samples/sine.wav key=70",
+         {kStrike},
+         -1e9,
+         kSilence},
+        {"key beats its group's center",
+         "<group> pitch_keycenter=60 <region> sample=samples/sine.wav key=69",
+         {kStrike},
+         0,
+         0},
+        {"later key range",
+         "<global> key=69 <region> sample=samples/sine.wav hikey=80",
+         {{0, {0x90, 75, 127}}},
+         600,
+         0},
         {"file's loop", plain, {kStrike}, 0, 0, 500},
         {"no loop", std::string(plain) + "loop_mode=no_loop", {kStrike}, -1e9, kSilence, 500},
         {"AIFF file's loop", "<region> sample=samples/sine.aif pitch_keycenter=69", {kStrike}, 0, 0, 500},
@@ -291,14 +313,35 @@ TEST(SfzInstrument, PlaysItsRegionsAsTheirOpcodesSay) {
          500},
         {"one shot", std::string(plain) + "loop_mode=one_shot", {kStrike, {20, {0x80, 69, 0}}}, 0, 0, 100},
         {"attack", std::string(plain) + "ampeg_attack=0.4", {kStrike}, 0, -6, 175},
+        {"attack from half", std::string(plain) + "ampeg_attack=0.4 ampeg_start=50", {kStrike}, 0, -2.5, 175},
+        {"attack by velocity", std::string(plain) + "ampeg_vel2attack=0.4", {kStrike}, 0, -6, 175},
+        {"half of it", std::string(plain) + "ampeg_vel2attack=0.8", {{0, {0x90, 69, 64}}}, 0, -11.9 - 6, 175},
         {"delay and sustain",
          std::string(plain) + "ampeg_delay=0.1 ampeg_decay=0.1 ampeg_sustain=10",
          {kStrike},
          0,
          -20,
          400},
+        {"sustain by velocity",
+         std::string(plain) + "ampeg_delay=0.1 ampeg_decay=0.1 ampeg_sustain=10 ampeg_vel2sustain=-5",
+         {kStrike},
+         0,
+         -26,
+         400},
         {"sounds at the release", std::string(plain) + "trigger=release", {kStrike}, -1e9, kSilence},
         {"then", std::string(plain) + "trigger=release", {kStrike, kOff}, 0, 0, 200},
+        {"and ends under a loop",
+         "<group> loop_mode=loop_continuous <region> sample=samples/sine.wav pitch_keycenter=69 trigger=release",
+         {kStrike, kOff},
+         -1e9,
+         kSilence,
+         500},
+        {"or a sustained loop",
+         "<group> loop_mode=loop_sustain <region> sample=samples/sine.wav pitch_keycenter=69 trigger=release",
+         {kStrike, kOff},
+         -1e9,
+         kSilence,
+         500},
         {"low pass", std::string(plain) + "cutoff=110", {kStrike}, 0, -24},
         {"one-pole low pass", std::string(plain) + "cutoff=110 fil_type=lpf_1p", {kStrike}, 0, -12},
         {"high pass", std::string(plain) + "cutoff=1764 fil_type=hpf_2p", {kStrike}, 0, -24},
@@ -315,10 +358,33 @@ TEST(SfzInstrument, PlaysItsRegionsAsTheirOpcodesSay) {
          47.5,
          0,
          725},
+        {"vibrato fading in",
+         std::string(plain) + "pitchlfo_freq=1 pitchlfo_depth=50 pitchlfo_delay=0.5 pitchlfo_fade=1",
+         {kStrike},
+         11.9,
+         0,
+         725},
         {"tremolo", std::string(plain) + "amplfo_freq=1 amplfo_depth=-10", {kStrike}, 0, -9.5, 225},
+        {"tremolo fading in",
+         std::string(plain) + "amplfo_freq=1 amplfo_depth=-10 amplfo_fade=1",
+         {kStrike},
+         0,
+         -2.4,
+         225},
         {"tremolo lifts", std::string(plain) + "volume=-10 amplfo_freq=1 amplfo_depth=6", {kStrike}, 0, -4.3, 225},
         {"pitch envelope", std::string(plain) + "pitcheg_depth=600 pitcheg_sustain=50", {kStrike}, 300, 0},
         {"filter envelope", std::string(plain) + "cutoff=110 fileg_depth=9600", {kStrike}, 0, 0},
+        {"pitch envelope by velocity",
+         std::string(plain) + "pitcheg_vel2depth=600 pitcheg_sustain=50",
+         {kStrike},
+         300,
+         0},
+        {"filter envelope by velocity", std::string(plain) + "cutoff=110 fileg_vel2depth=9600", {kStrike}, 0, 0},
+        {"which waits for its own delay",
+         std::string(plain) + "cutoff=110 fileg_vel2depth=9600 fileg_delay=0.5",
+         {kStrike},
+         0,
+         -24},
     };
     for (const auto& test : kCases) {
         const auto font = folder.Font(test.text);
@@ -365,9 +431,6 @@ TEST(SfzInstrument, FontsWithoutASoundAreRefused) {
     std::string noise(40 << 20, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 2654435761u >> 13);
     EXPECT_FALSE(folder.Font(noise));
-    std::string many;
-    while (many.size() < noise.size()) many += "<region> sample=samples/sine.wav pitch_keycenter=69 /* and again */\n";
-    EXPECT_NEAR(Played(folder.Font(many), {kStrike}).Cents(100), 0, 1);
     EXPECT_FALSE(folder.Font("<region> sample=samples/missing.wav"));
     EXPECT_FALSE(folder.Font(std::string("\x00\x01\x02\xFF<region>", 8) + std::string(100000, '\xF0')));
     EXPECT_FALSE(folder.Font("<region> sample=samples/sine.wav hikey=1000000000 lokey=999999999"));
@@ -375,6 +438,50 @@ TEST(SfzInstrument, FontsWithoutASoundAreRefused) {
     ASSERT_TRUE(font);
     EXPECT_EQ(Played(font, {kStrike}).Decibels(100), kSilence);
     EXPECT_GT(Played(font, {{0, {0x90, 70, 127}}}).Decibels(100), -25);
+
+    // A sample that cannot be decoded is silent, and leaves the others all the room that they had.
+    folder.Write("samples/broken.wav", "RIFF" + std::string(5000, '\x7F'));
+    const auto broken =
+        folder.Font("<region> sample=samples/broken.wav key=69 <region> sample=samples/sine.wav key=70 lokey=70");
+    ASSERT_TRUE(broken);
+    const Played both(broken, {kStrike, {300, {0x90, 70, 127}}});
+    EXPECT_EQ(both.Decibels(100), kSilence);
+    EXPECT_GT(both.Decibels(400), -25);
+}
+
+// Each is past a bound: by its regions, the text that its defines make, or the files that it reads. Each was once
+// seconds of work or gigabytes of memory.
+TEST(SfzInstrument, FilesPastTheirBoundsAreRefusedWhole) {
+    const SfzFolder folder;
+    const std::string region = "<region> sample=samples/sine.wav pitch_keycenter=69 /* and again */\n";
+    std::string fits;
+    for (std::size_t i = 0; i < kMaxSfzRegions; ++i) fits += region;
+    EXPECT_NEAR(Played(folder.Font(fits), {kStrike}).Cents(100), 0, 1);
+    EXPECT_FALSE(folder.Font(fits + region));
+
+    std::string values = "<group>";
+    for (int i = 0; i < 200; ++i) values += " label_cc" + std::to_string(i) + "=" + std::string(100000, 'v');
+    for (int i = 0; i < 5000; ++i) values += region;
+    EXPECT_FALSE(folder.Font(values));
+
+    std::string defines = "#define $L " + std::string(4000, 'x') + "\n" + region + "label=";
+    for (int i = 0; i < 1000000; ++i) defines += "$L ";
+    EXPECT_FALSE(folder.Font(defines));
+
+    const auto included = [&](const std::string& file, std::size_t times) {
+        std::string text = region;
+        for (std::size_t i = 0; i < times; ++i) text += "#include \"" + file + "\"\n";
+        return folder.Font(text);
+    };
+    std::string comments, defined;
+    while (comments.size() < kMaxSfzTextSize - 4000) comments += "// " + std::string(1020, 'c') + "\n";
+    for (int i = 0; defined.size() < kMaxSfzTextSize - 1000; ++i)
+        defined += "#define $D" + std::to_string(i % 1000) + " " + std::string(1000, 'd') + "\n";
+    folder.Write("comments.txt", comments);
+    folder.Write("defines.txt", defined);
+    EXPECT_TRUE(included("comments.txt", 1));
+    EXPECT_FALSE(included("comments.txt", 1100));
+    EXPECT_FALSE(included("defines.txt", 1024));
 }
 
 }  // namespace
