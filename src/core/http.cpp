@@ -12,12 +12,15 @@
 
 #include "core/text.h"
 #include "core/url.h"
+#include "platform/sound/sources/bytes/media_signature.h"
 
 namespace {
 
 constexpr wchar_t kUserAgent[] = L"Lirabel/1.0";
 constexpr int kMostRedirects = 20;
 constexpr std::size_t kLargestPiece = 256 << 10;
+// What a body that should be text fails with when it proves to be none: data of a type that is not supported.
+constexpr DWORD kNoTextError = ERROR_UNSUPPORTED_TYPE;
 
 struct UrlParts {
     bool secure;
@@ -71,6 +74,19 @@ std::optional<std::uint64_t> QueryNumber(HINTERNET request, DWORD header) {
     return std::wcstoull(text, nullptr, 10);
 }
 
+// Empty when the header is missing or longer than anything that is looked for in it.
+std::wstring QueryText(HINTERNET request, DWORD header) {
+    std::wstring text(256, L'\0');
+    DWORD size = text.size() * sizeof(wchar_t);
+    if (!HttpQueryInfoW(request, header, text.data(), &size, nullptr)) return {};
+    text.resize(size / sizeof(wchar_t));
+    return text;
+}
+
+bool IsMediaType(std::wstring_view contentType) {
+    return StartsWithNoCase(contentType, L"audio/") || StartsWithNoCase(contentType, L"video/");
+}
+
 // Where an answer to `url` sends its reader; none when it is no redirect.
 std::optional<std::wstring> QueryRedirect(HINTERNET request, std::uint32_t status, const std::wstring& url) {
     constexpr DWORD kLongestUrl = 16384;
@@ -112,6 +128,7 @@ HttpResponse::HttpResponse(std::wstring url, HttpOptions options) : cancel_(opti
         if (!next || redirects == kMostRedirects) {
             status_ = status;
             announced_length_ = QueryNumber(request_.get(), HTTP_QUERY_CONTENT_LENGTH);
+            content_type_ = QueryText(request_.get(), HTTP_QUERY_CONTENT_TYPE);
             if (next) error_ = ERROR_HTTP_REDIRECT_FAILED;
             return;
         }
@@ -220,29 +237,44 @@ std::string_view HttpResponse::Read() {
 
 bool HttpResponse::IsComplete() const { return ended_ && error_ == 0 && bytes_read_ >= announced_length_.value_or(0); }
 
-std::string HttpResponse::ReadText(std::size_t maxBytes, ZeroBytes zeroBytes) {
+std::string HttpResponse::ReadText(const TextLimits& limits) {
     std::string body;
+    const bool mayBeMedia = limits.no_text == NoTextSign::kMedia;
+    if (mayBeMedia && error_ == 0 && IsMediaType(content_type_)) {
+        error_ = kNoTextError;
+        return body;
+    }
+    bool openingJudged = !mayBeMedia;
     for (;;) {
         // A read waits until its piece is full, so only a text that has proved long gets large pieces.
         piece_.resize(std::clamp(body.size() / 4, piece_.size(), kLargestPiece));
-        const std::string_view piece = Read();
-        if (piece.empty()) return body;
-        if (piece.size() > maxBytes - body.size()) {
+        std::string_view piece = Read();
+        const std::size_t room = limits.max_bytes - body.size();
+        if (piece.size() > room && !limits.take_start) {
             error_ = ERROR_FILE_TOO_LARGE;
             return body;
         }
+        piece = piece.substr(0, room);
         body += piece;
-        if (zeroBytes == ZeroBytes::kMeanNoText && piece.find('\0') != piece.npos) {
-            error_ = ERROR_INVALID_DATA;
+        if (limits.no_text == NoTextSign::kZeroByte && piece.find('\0') != piece.npos) {
+            error_ = kNoTextError;
             return body;
         }
+        if (!openingJudged && (piece.empty() || body.size() >= sound::kMediaOpeningBytes)) {
+            openingJudged = true;
+            const std::string_view opening = std::string_view(body).substr(0, sound::kMediaOpeningBytes);
+            if (error_ == 0 && sound::StartsLikeMedia(opening, piece.empty())) {
+                error_ = kNoTextError;
+                return body;
+            }
+        }
+        if (piece.empty() || (limits.take_start && body.size() == limits.max_bytes)) return body;
     }
 }
 
-std::wstring HttpGetText(const std::wstring& url, const wchar_t* extraHeaders, std::size_t maxBytes,
-                         ZeroBytes zeroBytes) {
+std::wstring HttpGetText(const std::wstring& url, const wchar_t* extraHeaders, const TextLimits& limits) {
     const std::wstring headers = std::wstring(L"Accept: */*\r\n") + (extraHeaders ? extraHeaders : L"");
     HttpResponse response(url, {.headers = headers});
-    const std::string body = response.ReadText(maxBytes, zeroBytes);
-    return response.IsComplete() ? Utf8ToWideWhole(body) : L"";
+    const std::string body = response.ReadText(limits);
+    return response.Error() == 0 ? Utf8ToWideWhole(body) : L"";
 }

@@ -13,9 +13,20 @@
 // A text answer larger than this is refused rather than held in memory; an endless stream would grow without end.
 constexpr std::size_t kLargestHttpText = 64 << 20;
 
-// Where an answer may as well be an endless audio stream, a zero byte can tell that it is no text at all, and the
-// reading fails at once instead of waiting for the limit. Elsewhere it is text like any other.
-enum class ZeroBytes { kAreText, kMeanNoText };
+// An answer that should be text may come from an address that serves an endless audio or video stream. Where it may,
+// a sign that the body is none fails the reading at once, instead of at the size limit.
+enum class NoTextSign {
+    kNone,      // everything is text
+    kZeroByte,  // any zero byte: for stream playlists, which servers send with audio types
+    kMedia,     // an audio or video type, or the first bytes of an audio or video container
+};
+
+struct TextLimits {
+    std::size_t max_bytes = kLargestHttpText;
+    // Whether a longer body is read only as far as `max_bytes` and taken as it is, rather than failing.
+    bool take_start = false;
+    NoTextSign no_text = NoTextSign::kNone;
+};
 
 struct HttpOptions {
     std::wstring headers = {};  // whole lines, each ending in CR LF
@@ -45,9 +56,10 @@ public:
     bool IsComplete() const;
 
     // The body of an answer that should be text, read until a read fails or the body ends; each read may take the
-    // time-out. Whatever bytes it holds, it is whole only when IsComplete() says so afterwards: a body that was cut, or
-    // that grew past `maxBytes`, is what came so far, and Error() says why.
-    std::string ReadText(std::size_t maxBytes = kLargestHttpText, ZeroBytes zeroBytes = ZeroBytes::kAreText);
+    // time-out. Whatever bytes it holds, it is the text asked for only when Error() is 0 afterwards: the whole body, or
+    // its first `max_bytes` where the limits take the start. A body that was cut, that grew past the limit or that
+    // proved to be no text is what came so far, and Error() says why.
+    std::string ReadText(const TextLimits& limits = {});
 
 private:
     struct Closer {
@@ -68,12 +80,12 @@ private:
     std::uint32_t status_ = 0;
     std::uint32_t error_ = 0;
     std::optional<std::uint64_t> announced_length_;
+    std::wstring content_type_;
     std::uint64_t bytes_read_ = 0;
     bool ended_ = false;
     std::string piece_ = std::string(8192, '\0');
 };
 
-// The whole body as text, whatever the status; empty on any failure, a cut body included. `extraHeaders` holds whole
-// lines, or is null.
-std::wstring HttpGetText(const std::wstring& url, const wchar_t* extraHeaders = nullptr,
-                         std::size_t maxBytes = kLargestHttpText, ZeroBytes zeroBytes = ZeroBytes::kAreText);
+// The body as text, whatever the status: the whole of it, or its start where the limits take that; empty on any
+// failure, a cut body included. `extraHeaders` holds whole lines, or is null.
+std::wstring HttpGetText(const std::wstring& url, const wchar_t* extraHeaders = nullptr, const TextLimits& limits = {});

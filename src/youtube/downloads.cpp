@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/file_name.h"
 #include "core/files.h"
@@ -43,9 +44,21 @@ std::wstring GetNotePath(const std::wstring& file) {
     return notes.empty() ? L"" : JoinPath(notes, GetFileNamePart(file) + L".id");
 }
 
+// What the note of `file` says while it is the file that the download of that video left: the file's size and last
+// write time go with the id, so that a file that the user has put in its place is not taken for it. Empty when the
+// file cannot be looked at.
+std::string MakeNote(const std::wstring& file, const std::string& videoId) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) return {};
+    const FILETIME& written = data.ftLastWriteTime;
+    return videoId + '\n' + std::to_string(std::uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow) + '\n' +
+           std::to_string(std::uint64_t{written.dwHighDateTime} << 32 | written.dwLowDateTime);
+}
+
 bool HoldsVideo(const std::wstring& stem, const std::string& videoId) {
     const std::wstring saved = FindAudioFile(stem);
-    return !saved.empty() && ReadWholeFile(GetNotePath(saved)) == videoId;
+    const std::string note = saved.empty() ? "" : MakeNote(saved, videoId);
+    return !note.empty() && ReadWholeFile(GetNotePath(saved)) == note;
 }
 
 // The notes of files that have gone, so that none is taken for a file that the user puts there later.
@@ -76,7 +89,8 @@ std::wstring DownloadYouTubeAudio(const std::wstring& videoId, const std::wstrin
     const std::wstring stem = ChooseStem(folder, title, id);
     RunYtdlp(MakeDownloadArguments(videoId, stem));
     const std::wstring saved = FindAudioFile(stem);
-    const std::wstring note = saved.empty() ? L"" : GetNotePath(saved);
-    if (!note.empty()) WriteWholeFile(note, id);
+    const std::wstring notePath = saved.empty() ? L"" : GetNotePath(saved);
+    const std::string note = notePath.empty() ? "" : MakeNote(saved, id);
+    if (!note.empty()) WriteWholeFile(notePath, note);
     return saved;
 }

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cwctype>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -57,11 +58,22 @@ win::Handle StartInJob(std::wstring commandLine, HANDLE output, HANDLE job) {
     return process;
 }
 
+// Not joinable when the system cannot start another thread. A run then does without what the thread would have done, as
+// it did before there was such a thread, rather than fail or end the program.
+template <typename Function>
+std::jthread StartHelperThread(Function function) {
+    try {
+        return std::jthread(std::move(function));
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
 // A read of an anonymous pipe has no time limit, so a second thread ends the job, which breaks the pipe.
 class SilenceWatch {
 public:
     SilenceWatch(HANDLE job, std::optional<std::chrono::milliseconds> limit) {
-        if (limit) thread_ = std::jthread([=, this](std::stop_token stop) { Watch(job, *limit, stop); });
+        if (limit) thread_ = StartHelperThread([=, this](std::stop_token stop) { Watch(job, *limit, stop); });
     }
 
     void NoteOutput() {
@@ -132,7 +144,7 @@ bool EndIfOnlyConsoleHostsAreLeft(HANDLE job) {
 class LeftHostSweep {
 public:
     LeftHostSweep(HANDLE job, HANDLE process) : stopped_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-        if (stopped_) thread_ = std::jthread([=, this] { Sweep(job, process); });
+        if (stopped_) thread_ = StartHelperThread([=, this] { Sweep(job, process); });
     }
     LeftHostSweep(const LeftHostSweep&) = delete;
     LeftHostSweep& operator=(const LeftHostSweep&) = delete;

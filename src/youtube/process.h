@@ -7,7 +7,8 @@
 #include <string>
 
 struct ProcessLimits {
-    // A program that prints nothing for so long is ended, with its children. None waits for ever.
+    // A program that prints nothing for so long is ended, with its children. None waits for ever. When the system
+    // cannot start the thread that watches, the run goes on unwatched rather than fail.
     std::optional<std::chrono::milliseconds> silence = {};
     // How long its exit is awaited once it has closed its output. After that it is left to end by itself.
     std::chrono::milliseconds exit_wait = std::chrono::seconds(30);

@@ -1,5 +1,6 @@
 """The Podcasts dialog and its downloads, by keys, against a loopback web."""
 import base64
+import itertools
 import json
 import re
 import threading
@@ -345,6 +346,44 @@ def test_bad_feeds_end_in_a_report(player, web, speech):
         dialog["IDC_PODCAST_SUBSCRIPTIONS"].select(number)
         player.hear("F5", "Failed to load episodes")
         assert re.search(expected, read_report(player, "Podcast Load Failed"), re.DOTALL), url
+
+
+def endless_sound(path, start=0, content_type=None):
+    """The file over and over, at about the pace of a station at 128 kbit/s, until the test ends."""
+    body = path.read_bytes()
+
+    def answer(request):
+        request.begin(headers={"Content-Type": content_type} if content_type else {})
+        for offset in itertools.count(start, 4096):
+            request.send(body[offset % len(body):][:4096])
+            request.stall(0.25)
+    return answer
+
+
+def test_an_address_that_sends_sound_is_refused_at_once(player, web, media, speech):
+    site = "https://sound.example/"
+    bare = media.tone("bare.mp3", seconds=5, options=["-id3v2_version", 0, "-write_xing", 0])
+    by_type = r"status: 200\r\nNetwork error: 1630 - .+\r\nBytes received: 0\r\n.*: 0$"
+    by_bytes = r"status: 200\r\nNetwork error: 1630 - .+\r\nBytes received: [1-9]\d*\r\n.*preview"
+    cases = {
+        web.route(site + "station", endless_sound(media.tone("a.mp3", seconds=5), content_type="audio/mpeg")): by_type,
+        web.route(site + "film", endless_sound(media.video("a.mp4", seconds=2), content_type="video/mp4")): by_type,
+        web.route(site + "tagged", endless_sound(media.tone("b.mp3", seconds=5), content_type="text/xml")): by_bytes,
+        # Bare frames, from the middle of one, as a station's server may start.
+        web.route(site + "bare", endless_sound(bare, start=1001)): by_bytes,
+        web.route(site + "ogg", endless_sound(media.tone("a.ogg", seconds=5), content_type="application/ogg")): by_bytes,
+        web.route(site + "webm", endless_sound(media.video("a.webm", seconds=2))): by_bytes,
+    }
+    dialog = open_podcasts(player, [(str(number), url) for number, url in enumerate(cases)])
+    for number, (url, expected) in enumerate(cases.items()):
+        dialog["IDC_PODCAST_SUBSCRIPTIONS"].select(number)
+        player.hear("F5", "Failed to load episodes")
+        assert re.search(expected, read_report(player, "Podcast Load Failed"), re.DOTALL), url
+
+    turn_page(player, dialog, "Right")
+    add_url(player, site + "station")
+    speech.wait("Failed to fetch feed")
+    assert re.search(by_type, read_report(player, "Podcast Fetch Failed"), re.DOTALL)
 
 
 @pytest.fixture

@@ -156,6 +156,26 @@ def test_playlists_are_followed_only_as_far_as_is_sound(player, web, desktop):
     player.hear("Alt+F", "Could not get stream URL")
 
 
+def test_a_long_playlist_is_read_as_far_as_its_first_64_kib(player, media, web, sound, desktop):
+    stream = web.route("http://long.example/two.mp3", media.tone("two.mp3", 880))
+    notes = "#" + "x" * 70000 + "\n"
+    web.route(f"{DIRECTORY}/stations/search", [directory_hit("Long", web.route(
+        "http://long.example/one.pls", f"[playlist]\nFile1={stream}\n{notes}"))])
+    web.route(f"{TUNEIN}/Search.ashx", tunein_answer("Long"))
+    web.route(f"{TUNEIN}/Long/Tune.ashx", f"#EXTINF:-1,One\nhttp://long.example/one.mp3\n#EXTINF:-1,Two\n{stream}\n"
+                                          f"{notes}#EXTINF:-1,Late\nhttp://long.example/late.mp3\n")
+    dialog = open_search(player.start())
+    search(player, dialog, "long", "Found 1 stations")
+    assert copied_url(player, desktop) == stream
+
+    dialog["IDC_RADIO_SOURCE"].select("TuneIn")
+    search(player, dialog, "long", "Found 1 stations")
+    player.press("Enter")
+    assert [item.text for item in player.popup_menu()] == ["One", "Two"]
+    player.press("Down", "Down", "Enter")
+    sound.wait_for_tone(880)
+
+
 def test_bad_answers_find_no_stations(player, web):
     url = f"{DIRECTORY}/stations/search"
 

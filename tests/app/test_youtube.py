@@ -225,6 +225,29 @@ def test_a_name_is_held_for_a_video_only_while_its_file_is_there(player, ytdlp, 
     assert {path.name: path.read_text() for path in folder.iterdir()} == {
         "Song.m4a": "the user's", "Song (2).m4a": "the song", "Tune.m4a": "the user's", "Tune (2).m4a": "the tune"}
 
+def test_a_file_put_in_place_of_a_download_is_not_taken_for_it(player, ytdlp, media, stage):
+    ytdlp.videos = [Video("b", "Tune", audio=media.write("tune.m4a", "the tune"))]
+    folder = stage.wine.user_folder / "Downloads/Lirabel/YouTube"
+    _, results, _ = open_youtube(player)
+    submit(player, "x", "1 results")
+    results.select(0)
+
+    def replace(name, content, written):
+        (folder / name).write_text(content)
+        os.utime(folder / name, ns=(written, written))
+
+    # The user's own file of the same size, then one of another size written at the same moment as the download.
+    assert player.hear("Alt+D") == "Downloading, Downloaded: Tune.m4a"
+    downloaded = (folder / "Tune.m4a").stat().st_mtime_ns
+    replace("Tune.m4a", "the TUNE", downloaded + 10**9)
+    assert player.hear("Alt+D") == "Downloading, Downloaded: Tune (2).m4a"
+    replace("Tune (2).m4a", "the user's tune", (folder / "Tune (2).m4a").stat().st_mtime_ns)
+    assert player.hear("Alt+D") == "Downloading, Downloaded: Tune (3).m4a"
+    assert player.hear("Alt+D") == "Downloading, Downloaded: Tune (3).m4a"
+    assert {path.name: path.read_text() for path in folder.iterdir()} == {
+        "Tune.m4a": "the TUNE", "Tune (2).m4a": "the user's tune", "Tune (3).m4a": "the tune"}
+
+
 # Parses a command line as the real yt-dlp does, and names the file with the variables expanded as on Windows.
 REAL_YTDLP = """
 import json, ntpath, os, sys, yt_dlp

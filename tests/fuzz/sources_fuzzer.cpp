@@ -1,9 +1,10 @@
-// The sound layer's own readers of files and streams: tags, bare frames, Ogg pages and proxy lists.
+// The sound layer's own readers of files and streams: tags, bare frames, Ogg pages, media signatures and proxy lists.
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/sound/sound.h"
 #include "platform/sound/sources/bytes/frame_index.h"
+#include "platform/sound/sources/bytes/media_signature.h"
 #include "platform/sound/sources/bytes/ogg_links.h"
 #include "platform/sound/sources/bytes/proxy_rules.h"
 #include "platform/sound/sources/bytes/tag_blocks.h"
@@ -86,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckOgg(input);
     }
     HoldsFrames(bytes, true);
+    StartsLikeMedia(bytes.substr(0, kMediaOpeningBytes), bytes.size() < kMediaOpeningBytes);
     ChooseProxy(bytes, bytes, "http", "a.b.example");
     return 0;
 }

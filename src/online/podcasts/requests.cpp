@@ -24,7 +24,8 @@ std::wstring HttpGetFeedWithLogin(const std::wstring& url, const std::wstring& u
     }
     const BlockingWork blocking;
     HttpResponse response(url, {.user = userName, .password = password, .timeout = std::chrono::seconds(30)});
-    const std::string body = response.ReadText();
+    // A feed is text, and an address that sends sound instead would hold the dialog for as long as the sound lasts.
+    const std::string body = response.ReadText({.no_text = NoTextSign::kMedia});
     if (diagnostics) {
         diagnostics->http_status = response.Status();
         diagnostics->net_error = response.Error();
@@ -32,7 +33,7 @@ std::wstring HttpGetFeedWithLogin(const std::wstring& url, const std::wstring& u
         diagnostics->bytes_received = body.size();
         diagnostics->preview = Utf8ToWideWhole(std::string_view(body).substr(0, kPreviewBytes));
     }
-    return response.IsComplete() ? Utf8ToWideWhole(body) : L"";
+    return response.Error() == 0 ? Utf8ToWideWhole(body) : L"";
 }
 
 bool FetchPodcastFeed(const std::wstring& url, std::wstring& title, std::vector<PodcastEpisode>& episodes,

@@ -9,8 +9,8 @@
 #include "online/podcasts/feed.h"
 #include "online/podcasts/json_answers.h"
 
-// The whole body as text, whatever the status; empty on any failure. A body that was cut is a failure: the diagnostics
-// then tell what came of it.
+// The whole body as text, whatever the status; empty on any failure. A body that was cut is a failure, and so is one
+// that is audio or video, found by its type or its first bytes: the diagnostics then tell what came of it.
 std::wstring HttpGetFeed(const std::wstring& url, FeedDiagnostics* diagnostics = nullptr);
 // The login serves this one request and is kept nowhere.
 std::wstring HttpGetFeedWithLogin(const std::wstring& url, const std::wstring& userName, const std::wstring& password,

@@ -12,10 +12,12 @@ namespace {
 constexpr int kMostPlaylistLevels = 3;
 constexpr wchar_t kOnlyStreamLabel[] = L"Stream";
 
-// Empty for what is no playlist: a URL that names the stream itself is then played as it stands.
+// Empty for what is no playlist: a URL that names the stream itself is then played as it stands. Only the start of a
+// long one is read, which is where its streams are.
 std::string FetchPlaylist(const std::wstring& url) {
-    constexpr std::size_t kLargestPlaylist = 64 << 10;
-    return WideToUtf8(HttpGetText(url, nullptr, kLargestPlaylist, ZeroBytes::kMeanNoText));
+    constexpr TextLimits kPlaylistLimits = {
+        .max_bytes = 64 << 10, .take_start = true, .no_text = NoTextSign::kZeroByte};
+    return WideToUtf8(HttpGetText(url, nullptr, kPlaylistLimits));
 }
 
 // A playlist is followed to its stream. One that cannot be followed stays as it is, for the player to try.

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "platform/win/handles.h"
+#include "youtube/thread_starts.h"
 
 namespace {
 
@@ -20,6 +21,18 @@ TEST(HiddenProcess, GivesBothOutputsAndTheExitCode) {
     EXPECT_EQ(result->output, "out\r\nerror\r\n");
     EXPECT_EQ(result->exit_code, 3u);
     EXPECT_FALSE(RunHiddenProcess(L"C:\\no such program.exe", L""));
+}
+
+TEST(HiddenProcess, RunsAsBeforeItsHelpersWhenNoThreadCanStart) {
+    const ThreadStartsRefused refused;
+    EXPECT_THROW(std::thread([] {}), std::system_error) << "thread starts are not refused";
+    for (const ProcessLimits& limits : {ProcessLimits{}, ProcessLimits{.silence = 5s}}) {
+        const auto result =
+            RunScript(L"start /b cmd /c ping -n 2 127.0.0.1 ^>nul ^& echo late&echo out&exit 3", limits);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->output, "out\r\nlate\r\n");
+        EXPECT_EQ(result->exit_code, 3u);
+    }
 }
 
 TEST(HiddenProcess, IsEndedWithItsChildrenWhenSilentButNotWhileItTalks) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sound/sound.h"
+#include "platform/sound/sources/bytes/media_signature.h"
 #include "platform/sound/sources/bytes/proxy_rules.h"
 #include "platform/sound/sources/bytes/tag_text.h"
 #include "platform/sound/sources/net/read_ahead.h"
@@ -46,6 +47,25 @@ TEST(PluginFamilies, EveryFamilyButAudioCdsIsRead) {
         EXPECT_TRUE(ReadsPluginFamily(name)) << name;
     }
     EXPECT_FALSE(ReadsPluginFamily(L"basscd.dll"));
+}
+
+// Files by their fixed marks, and texts that only look like them; the app tests send real MP3, Ogg, MP4 and WebM.
+TEST(MediaSignature, KnowsContainersAndTakesNoTextForOne) {
+    using namespace std::string_literals;
+    std::string twoFrames = "\xFF\xFB\x90\x44"s + std::string(413, '\x55');  // MPEG-1 layer 3 at 128 kbps
+    twoFrames += twoFrames;
+    for (const std::string& media :
+         {"RIFF\x24\x08\0\0WAVEfmt "s, "\0\0\0 ftypM4A "s, "fLaC\0\0\0\x22"s,
+          "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\0\xAA"s, "ID3\x04\0\0\0\0\x01\0"s, twoFrames}) {
+        EXPECT_TRUE(StartsLikeMedia(media, true)) << testing::PrintToString(media);
+    }
+    const std::string feed = "\xEF\xBB\xBF<?xml version=\"1.0\"?><rss><channel><title>RIFF WAVE ftyp</title>";
+    std::string utf16 = "\xFF\xFE"s;  // a space, then the tag
+    for (const char c : " <rss version=\"2.0\"><channel>"s) utf16 += std::string{c, '\0'};
+    for (const std::string& text : {feed, utf16, "RIFF....AVIX"s, ""s}) {
+        EXPECT_FALSE(StartsLikeMedia(text, true)) << testing::PrintToString(text);
+    }
+    EXPECT_FALSE(StartsLikeMedia(twoFrames, false)) << "two frames are no run where more could follow";
 }
 
 // A frame is a millisecond here.
