@@ -144,8 +144,8 @@ void Voice::TakeValues() {
     pitch_cents_ = keys_from_root_ * values_[kScaleTuning] + 100 * values_[kCoarseTune] + values_[kFineTune] +
                    channel_.TuningCents();
     const float gain = gain_ * AttenuationToGain(values_[kAttenuation]);
-    // A stereo sample keeps its width, and the whole of it moves with the pan.
-    const float pan = std::clamp(values_[kPan] * (stereo_pan_ == 0 ? 1 : 2) + stereo_pan_, -500.0f, 500.0f);
+    // A stereo sample keeps its width, and the whole of it moves with the pan: at either end, both channels are there.
+    const float pan = std::clamp(values_[kPan] * (1 + std::abs(stereo_pan_) / 500) + stereo_pan_, -500.0f, 500.0f);
     const float angle = (pan + 500) / 1000 * std::numbers::pi_v<float> / 2;
     level_ = {gain * std::max(0.0f, std::cos(angle)), gain * std::sin(angle)};
     mod_lfo_.Tune(values_[kModLfoDelay], values_[kModLfoFrequency]);

@@ -277,6 +277,12 @@ TEST(SfzInstrument, PlaysItsRegionsAsTheirOpcodesSay) {
         {"stereo", "<region> sample=samples/stereo.wav pitch_keycenter=69", {kStrike}, 0, 3},
         {"stereo made narrow", "<region> sample=samples/stereo.wav pitch_keycenter=69 width=0", {kStrike}, 0, 0},
         {"stereo moved right", "<region> sample=samples/stereo.wav pitch_keycenter=69 pan=50", {kStrike}, 0, 0},
+        // Half as wide, moved halfway to the right: its left channel goes from halfway left to a quarter right.
+        {"narrow stereo moved right",
+         "<region> sample=samples/stereo.wav pitch_keycenter=69 width=50 pan=50",
+         {kStrike},
+         0,
+         -2.1},
         {"key beats its group's keys",
          "<group> lokey=48 hikey=72 <region> sample=samples/sine.wav key=70",
          {kStrike},
