@@ -268,7 +268,12 @@ std::string HttpResponse::ReadText(const TextLimits& limits) {
                 return body;
             }
         }
-        if (piece.empty() || (limits.take_start && body.size() == limits.max_bytes)) return body;
+        if (piece.empty()) return body;
+        if (limits.take_start && body.size() == limits.max_bytes) {
+            // The limit may have cut the last line, which would then be taken for a shorter one.
+            body.erase(body.rfind('\n') + 1);
+            return body;
+        }
     }
 }
 

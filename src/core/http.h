@@ -23,7 +23,8 @@ enum class NoTextSign {
 
 struct TextLimits {
     std::size_t max_bytes = kLargestHttpText;
-    // Whether a longer body is read only as far as `max_bytes` and taken as it is, rather than failing.
+    // Whether a body is read only as far as `max_bytes`, rather than failing when longer; one that reaches them is
+    // taken up to its last line end there.
     bool take_start = false;
     NoTextSign no_text = NoTextSign::kNone;
 };
@@ -57,8 +58,8 @@ public:
 
     // The body of an answer that should be text, read until a read fails or the body ends; each read may take the
     // time-out. Whatever bytes it holds, it is the text asked for only when Error() is 0 afterwards: the whole body, or
-    // its first `max_bytes` where the limits take the start. A body that was cut, that grew past the limit or that
-    // proved to be no text is what came so far, and Error() says why.
+    // the lines that end within its first `max_bytes` where the limits take the start. A body that was cut, that grew
+    // past the limit or that proved to be no text is what came so far, and Error() says why.
     std::string ReadText(const TextLimits& limits = {});
 
 private:

@@ -373,6 +373,7 @@ def test_an_address_that_sends_sound_is_refused_at_once(player, web, media, spee
         web.route(site + "bare", endless_sound(bare, start=1001)): by_bytes,
         web.route(site + "ogg", endless_sound(media.tone("a.ogg", seconds=5), content_type="application/ogg")): by_bytes,
         web.route(site + "webm", endless_sound(media.video("a.webm", seconds=2))): by_bytes,
+        web.route(site + "ts", endless_sound(media.video("a.ts", seconds=2), start=1001)): by_bytes,
     }
     dialog = open_podcasts(player, [(str(number), url) for number, url in enumerate(cases)])
     for number, (url, expected) in enumerate(cases.items()):

@@ -158,12 +158,13 @@ def test_playlists_are_followed_only_as_far_as_is_sound(player, web, desktop):
 
 def test_a_long_playlist_is_read_as_far_as_its_first_64_kib(player, media, web, sound, desktop):
     stream = web.route("http://long.example/two.mp3", media.tone("two.mp3", 880))
-    notes = "#" + "x" * 70000 + "\n"
+    start = f"#EXTINF:-1,One\nhttp://long.example/one.mp3\n#EXTINF:-1,Two\n{stream}\n"
+    # The address of the late stream is cut 10 bytes in: what is left of it is no stream.
+    notes = "#" + "x" * (64 * 1024 - len(start) - len("#EXTINF:-1,Late\n") - 10 - 2) + "\n"
     web.route(f"{DIRECTORY}/stations/search", [directory_hit("Long", web.route(
         "http://long.example/one.pls", f"[playlist]\nFile1={stream}\n{notes}"))])
     web.route(f"{TUNEIN}/Search.ashx", tunein_answer("Long"))
-    web.route(f"{TUNEIN}/Long/Tune.ashx", f"#EXTINF:-1,One\nhttp://long.example/one.mp3\n#EXTINF:-1,Two\n{stream}\n"
-                                          f"{notes}#EXTINF:-1,Late\nhttp://long.example/late.mp3\n")
+    web.route(f"{TUNEIN}/Long/Tune.ashx", f"{start}{notes}#EXTINF:-1,Late\nhttp://long.example/late.mp3\n")
     dialog = open_search(player.start())
     search(player, dialog, "long", "Found 1 stations")
     assert copied_url(player, desktop) == stream

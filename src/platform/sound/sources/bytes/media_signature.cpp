@@ -45,13 +45,27 @@ bool HasMark(std::string_view bytes, const Mark& mark) {
     return bytes.substr(std::min(mark.offset, bytes.size())).starts_with(mark.bytes);
 }
 
+// An MPEG transport stream has no signature of its own, only a sync byte that opens each packet, and a broadcast may be
+// joined in the middle of one. A long run of them is no text.
+bool HoldsTransportPackets(std::string_view bytes) {
+    constexpr std::size_t kPacketBytes = 188;
+    constexpr int kLongRun = 8;
+    for (std::size_t start = 0; start < std::min(kPacketBytes, bytes.size()); ++start) {
+        int run = 0;
+        for (std::size_t at = start; at < bytes.size() && bytes[at] == '\x47'; at += kPacketBytes) {
+            if (++run == kLongRun) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool StartsLikeMedia(std::string_view opening, bool whole) {
     const bool known = std::ranges::any_of(kSignatures, [&](const Signature& signature) {
         return HasMark(opening, signature.first) && HasMark(opening, signature.second);
     });
-    return known || Id3v2Size(opening) > 0 || HoldsFrames(opening, whole);
+    return known || Id3v2Size(opening) > 0 || HoldsFrames(opening, whole) || HoldsTransportPackets(opening);
 }
 
 }  // namespace sound

@@ -11,7 +11,8 @@ namespace sound {
 constexpr std::size_t kMediaOpeningBytes = 16 * 1024;
 
 // Whether `opening`, the first kMediaOpeningBytes of a body or, with `whole`, all of a shorter one, is audio or video:
-// the signature of a known container, an ID3v2 tag, or a run of bare MPEG audio or ADTS frames.
+// the signature of a known container, an ID3v2 tag, or a run of bare MPEG audio or ADTS frames or of transport stream
+// packets.
 bool StartsLikeMedia(std::string_view opening, bool whole);
 
 }  // namespace sound

@@ -54,9 +54,11 @@ TEST(MediaSignature, KnowsContainersAndTakesNoTextForOne) {
     using namespace std::string_literals;
     std::string twoFrames = "\xFF\xFB\x90\x44"s + std::string(413, '\x55');  // MPEG-1 layer 3 at 128 kbps
     twoFrames += twoFrames;
-    for (const std::string& media :
-         {"RIFF\x24\x08\0\0WAVEfmt "s, "\0\0\0 ftypM4A "s, "fLaC\0\0\0\x22"s,
-          "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\0\xAA"s, "ID3\x04\0\0\0\0\x01\0"s, twoFrames}) {
+    std::string packets;  // a transport stream, joined in the middle of a packet as a broadcast may be
+    for (int i = 0; i < 9; ++i) packets += "\x47\x01\x00\x10"s + std::string(184, '\x55');
+    for (const std::string& media : {"RIFF\x24\x08\0\0WAVEfmt "s, "\0\0\0 ftypM4A "s, "fLaC\0\0\0\x22"s,
+                                     "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\0\xAA"s, "ID3\x04\0\0\0\0\x01\0"s,
+                                     twoFrames, packets, packets.substr(100)}) {
         EXPECT_TRUE(StartsLikeMedia(media, true)) << testing::PrintToString(media);
     }
     const std::string feed = "\xEF\xBB\xBF<?xml version=\"1.0\"?><rss><channel><title>RIFF WAVE ftyp</title>";
