@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -114,9 +115,15 @@ Loop CommentLoop(const Tags& tags) {
         if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
         return value;
     };
-    const auto start = frame("loopstart="), length = frame("looplength=");
-    const auto end = length && start ? std::optional(*start + *length) : frame("loopend=");
-    if (!start || !end || *end <= *start) return {};
+    const auto start = frame("loopstart=");
+    if (!start) return {};
+    std::optional<std::int64_t> end = frame("loopend=");
+    if (const auto length = frame("looplength=")) {
+        // A length that would carry past the largest frame number is no loop.
+        if (*length > std::numeric_limits<std::int64_t>::max() - *start) return {};
+        end = *start + *length;
+    }
+    if (!end || *end <= *start) return {};
     return {*start, *end};
 }
 
