@@ -1,4 +1,6 @@
 """What the number keys and the chapter unit say."""
+import re
+
 import pytest
 
 from stage import rare_formats as rare
@@ -61,9 +63,18 @@ def cut_ogg(media):
     return rare.cut_in_long_packet(whole.read_bytes())
 
 
-@pytest.mark.parametrize("name, untimed, spoken, shown_as", [("a.wv", unsized_wavpack, "10 minutes, 0 seconds", "10:00"),
-                                                             ("a.oga", cut_ogg, "10 minutes, 1 seconds", "10:01")])
-def test_a_file_is_timed_only_by_a_read_through_that_got_to_its_end(player, media, share, name, untimed, spoken, shown_as):
+def unsummarised_mp3(media):
+    return media.tone("a.mp3", seconds=600, options=["-q:a", 2, "-write_xing", 0]).read_bytes()
+
+
+# Until the read-through is done an MP3 file's length is estimated from its frames.
+@pytest.mark.parametrize("name, untimed, meanwhile, spoken, shown_as", [
+    ("a.wv", unsized_wavpack, "Unknown duration", "10 minutes, 0 seconds", "10:00"),
+    ("a.oga", cut_ogg, "Unknown duration", "10 minutes, 1 seconds", "10:01"),
+    ("a.mp3", unsummarised_mp3, re.compile("^Duration: (9 minutes, 59|10 minutes, 0) seconds$"), "10 minutes, 0 seconds",
+     "10:00")])
+def test_a_file_is_timed_only_by_a_read_through_that_got_to_its_end(player, media, share, name, untimed, meanwhile, spoken,
+                                                                     shown_as):
     # The share drops while the read-through is in the middle of the file, and comes back.
     content = untimed(media)
     path = share.write(name, content)
@@ -72,7 +83,7 @@ def test_a_file_is_timed_only_by_a_read_through_that_got_to_its_end(player, medi
     wait_until(lambda: share.held, "the read-through to reach the middle")
     share.drop()
     wait_until(lambda: share.failed, "a read to fail")
-    assert player.hear("9") == "Unknown duration"
+    wait_for(lambda: player.hear("9"), meanwhile, timeout=1)
     share.restore()
     wait_for(lambda: player.hear("9"), f"Duration: {spoken}")
     assert shown(player, 9, "Duration") == shown_as

@@ -1,9 +1,12 @@
 """A folder as a network share gives it: its files are read through a file system of the stage's own, and the reads of
-a part of a file can be held, then made to fail as they do when the share drops, and then served again."""
+a part of a file can be held, then made to fail as they do when the share drops, and then served again.
+
+The file system runs in a process of its own, since its library changes how the process takes signals: once it has
+stopped, a broken pipe would end a process that serves the web for the tests."""
 import errno
+import multiprocessing
 import os
 import subprocess
-import threading
 
 import fusepy
 
@@ -13,21 +16,17 @@ ATTRIBUTES = ("st_mode", "st_size", "st_nlink", "st_uid", "st_gid")
 TIMES = ("st_atime", "st_mtime", "st_ctime")
 
 
-class Share(fusepy.Operations):
-    use_ns = True
-
+class Share:
     def __init__(self, folder):
         self._files, self.folder = folder / "files", folder / "share"
         self._files.mkdir(parents=True)
         self.folder.mkdir()
-        self._changed = threading.Condition()
-        self._part = None  # (name, start, end) of the bytes whose reads are held or fail
-        self._dropped = False
-        self.held = self.failed = 0  # reads
-        self._thread = threading.Thread(target=fusepy.FUSE, args=(self, str(self.folder)),
-                                        kwargs={"foreground": True, "ro": True}, daemon=True)
-        self._thread.start()
-        wait_until(lambda: os.path.ismount(self.folder), "the share to be mounted")
+        context = multiprocessing.get_context("spawn")
+        self._state = _State(context)
+        self._server = context.Process(target=_serve, args=(self._files, self.folder, self._state), daemon=True)
+        self._server.start()
+        wait_until(lambda: os.path.ismount(self.folder) or not self._server.is_alive(), "the share to be mounted")
+        assert self._server.is_alive(), "the share could not be mounted"
 
     def write(self, name, content):
         """The Path of the new file in the share."""
@@ -36,26 +35,57 @@ class Share(fusepy.Operations):
 
     def hold(self, path, start, end):
         """Reads that reach into bytes `start` to `end` of that file wait."""
-        with self._changed:
-            self._part = (path.name, start, end)
+        with self._state.changed:
+            self._state.name.value, self._state.start.value, self._state.end.value = path.name.encode(), start, end
 
     def drop(self):
         """The reads of that part fail, those that wait and those to come."""
-        with self._changed:
-            self._dropped = True
-            self._changed.notify_all()
+        with self._state.changed:
+            self._state.dropped.value = True
+            self._state.changed.notify_all()
 
     def restore(self):
-        with self._changed:
-            self._part, self._dropped = None, False
-            self._changed.notify_all()
+        with self._state.changed:
+            self._state.name.value, self._state.dropped.value = b"", False
+            self._state.changed.notify_all()
+
+    @property
+    def held(self):
+        """How many reads have reached the part."""
+        return self._state.held.value
+
+    @property
+    def failed(self):
+        return self._state.failed.value
 
     def close(self):
         self.restore()
         subprocess.run(["umount", "--lazy", self.folder], check=True)
-        self._thread.join(10)
+        self._server.join(10)
+        if self._server.is_alive():
+            self._server.kill()
 
-    # The file system's side, on its own threads.
+
+class _State:
+    """What the test and the file system share."""
+
+    def __init__(self, context):
+        self.changed = context.Condition()
+        self.name = context.Array("c", 256, lock=False)  # of the file with the part, empty for none
+        self.start, self.end = context.Value("q", 0, lock=False), context.Value("q", 0, lock=False)
+        self.dropped = context.Value("b", False, lock=False)
+        self.held, self.failed = context.Value("q", 0, lock=False), context.Value("q", 0, lock=False)
+
+
+def _serve(files, folder, state):
+    fusepy.FUSE(_FileSystem(files, state), str(folder), foreground=True, ro=True)
+
+
+class _FileSystem(fusepy.Operations):
+    use_ns = True
+
+    def __init__(self, files, state):
+        self._files, self._state = files, state
 
     def getattr(self, path, fh=None):
         try:
@@ -72,19 +102,19 @@ class Share(fusepy.Operations):
         return os.open(self._files / path[1:], os.O_RDONLY)
 
     def read(self, path, size, offset, fh):
-        with self._changed:
-            if self._part and self._touches(path, offset, size):
-                self.held += 1
-                self._changed.notify_all()
-                self._changed.wait_for(lambda: self._dropped or not self._part)
-                if self._dropped:
-                    self.failed += 1
+        state = self._state
+        with state.changed:
+            if self._touches(path, offset, size):
+                state.held.value += 1
+                state.changed.wait_for(lambda: state.dropped.value or not state.name.value)
+                if state.dropped.value:
+                    state.failed.value += 1
                     raise fusepy.FuseOSError(errno.EIO)
         return os.pread(fh, size, offset)
 
     def _touches(self, path, offset, size):
-        name, start, end = self._part
-        return path[1:] == name and offset < end and offset + size > start
+        state = self._state
+        return path[1:].encode() == state.name.value and offset < state.end.value and offset + size > state.start.value
 
     def release(self, path, fh):
         os.close(fh)

@@ -208,9 +208,7 @@ private:
         if (stop.stop_requested()) return;
         // The file opened once, so a reader that does not open has met a failed read too.
         if (reader && !reader->HasFailedRead()) return counted_.store(end, std::memory_order_relaxed);
-        constexpr auto kFirstRetry = std::chrono::seconds(1);
-        constexpr int kLongestDoubling = 10;
-        retry_at_ = Clock::now() + kFirstRetry * (1 << std::min(failed_counts_++, kLongestDoubling));
+        retry_at_ = Clock::now() + RetryAfter(++failed_counts_);
         count_failed_.store(true, std::memory_order_release);
     } catch (const std::bad_alloc&) {
         // The length stays unknown, as the header left it.

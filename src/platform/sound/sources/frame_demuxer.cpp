@@ -62,6 +62,7 @@ public:
         NoteFormat(frame->header);
         time_ += packet.duration;
         DropTrailingSamples(packet);
+        if (counter_) counter_->ReadOn();
         return true;
     }
 
