@@ -67,22 +67,26 @@ def unsummarised_mp3(media):
     return media.tone("a.mp3", seconds=600, options=["-q:a", 2, "-write_xing", 0]).read_bytes()
 
 
-# Until the read-through is done an MP3 file's length is estimated from its frames.
-@pytest.mark.parametrize("name, untimed, meanwhile, spoken, shown_as", [
-    ("a.wv", unsized_wavpack, "Unknown duration", "10 minutes, 0 seconds", "10:00"),
-    ("a.oga", cut_ogg, "Unknown duration", "10 minutes, 1 seconds", "10:01"),
-    ("a.mp3", unsummarised_mp3, re.compile("^Duration: (9 minutes, 59|10 minutes, 0) seconds$"), "10 minutes, 0 seconds",
-     "10:00")])
-def test_a_file_is_timed_only_by_a_read_through_that_got_to_its_end(player, media, share, name, untimed, meanwhile, spoken,
-                                                                     shown_as):
-    # The share drops while the read-through is in the middle of the file, and comes back.
+MP3_ESTIMATE = re.compile("^Duration: (9 minutes, 59|10 minutes, 0) seconds$")
+
+
+# The share drops while the read-through is in that part of the file, and comes back. Until the read-through is done
+# an MP3 file's length is estimated from its frames; its first two minutes of frames are read as it opens.
+@pytest.mark.parametrize("name, untimed, part, meanwhile, spoken, shown_as", [
+    ("a.wv", unsized_wavpack, (1 / 2, 3 / 4), "Unknown duration", "10 minutes, 0 seconds", "10:00"),
+    ("a.oga", cut_ogg, (1 / 2, 3 / 4), "Unknown duration", "10 minutes, 1 seconds", "10:01"),
+    ("a.mp3", unsummarised_mp3, (1 / 2, 3 / 4), MP3_ESTIMATE, "10 minutes, 0 seconds", "10:00"),
+    ("opening.mp3", unsummarised_mp3, (1 / 16, 1 / 8), MP3_ESTIMATE, "10 minutes, 0 seconds", "10:00")])
+def test_a_file_is_timed_only_by_a_read_through_that_got_to_its_end(player, media, share, name, untimed, part, meanwhile,
+                                                                     spoken, shown_as):
     content = untimed(media)
     path = share.write(name, content)
-    share.hold(path, len(content) // 2, len(content) * 3 // 4)
-    player.start(path)
-    wait_until(lambda: share.held, "the read-through to reach the middle")
+    share.hold(path, round(len(content) * part[0]), round(len(content) * part[1]))
+    player.start(path, wait=False)
+    wait_until(lambda: share.held, "the read-through to reach that part")
     share.drop()
     wait_until(lambda: share.failed, "a read to fail")
+    player.wait_ready()
     wait_for(lambda: player.hear("9"), meanwhile, timeout=1)
     share.restore()
     wait_for(lambda: player.hear("9"), f"Duration: {spoken}")
