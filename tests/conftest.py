@@ -9,6 +9,7 @@ pytest.register_assert_rewrite("stage.speech")
 from stage import Player, check_dialog
 from stage.ini import update_ini
 from stage.media import Media
+from stage.share import Share
 from stage.stage import Stage
 from stage.ytdlp import Ytdlp
 
@@ -88,6 +89,14 @@ def web(stage):
 @pytest.fixture
 def desktop(stage):
     return stage.desktop
+
+
+@pytest.fixture
+def share(tmp_path):
+    """A folder served as a network share, whose reads of a part of a file can be held and made to fail."""
+    served = Share(tmp_path / "network")
+    yield served
+    served.close()
 
 
 @pytest.fixture

@@ -1,8 +1,10 @@
 """What the number keys and the chapter unit say."""
+import re
+
 import pytest
 
 from stage import rare_formats as rare
-from stage import wait_for
+from stage import wait_for, wait_until
 
 TAGS = {"title": "Été 🎵", "artist": "Zoë", "album": "Songs", "date": "1999", "track": "7", "genre": "Jazz", "comment": "Live"}
 CHAPTERS = ";FFMETADATA1\n" + "".join(
@@ -48,6 +50,51 @@ def test_a_file_whose_header_gives_no_length_is_timed_once_it_has_been_read_thro
     player.type("9:30")
     player.press("Enter")
     assert [player.hear("Ctrl+Shift+E"), player.hear("Ctrl+Shift+R")] == ["9:30", "0:30"]
+
+
+def unsized_wavpack(media):
+    return rare.unsized_wavpack(media.tone("sized.wv", seconds=600).read_bytes())
+
+
+def cut_ogg(media):
+    # Loud noise makes the last packets long.
+    whole = media.ffmpeg("whole.oga", "-f", "lavfi", "-i", "sine=440:d=600", "-f", "lavfi", "-i", "anoisesrc=d=3",
+                         "-filter_complex", "concat=v=0:a=1", "-ac", 1, "-c:a", "flac", "-frame_size", 65535)
+    return rare.cut_in_long_packet(whole.read_bytes())
+
+
+def unsummarised_mp3(media):
+    return media.tone("a.mp3", seconds=600, options=["-q:a", 2, "-write_xing", 0]).read_bytes()
+
+
+MP3_ESTIMATE = re.compile("^Duration: (9 minutes, 59|10 minutes, 0) seconds$")
+
+
+# The share drops while the read-through is in that part of the file, and comes back. Until the read-through is done
+# an MP3 file's length is estimated from its frames; its first two minutes of frames are read as it opens.
+@pytest.mark.parametrize("name, untimed, part, meanwhile, spoken, shown_as", [
+    ("a.wv", unsized_wavpack, (1 / 2, 3 / 4), "Unknown duration", "10 minutes, 0 seconds", "10:00"),
+    ("a.oga", cut_ogg, (1 / 2, 3 / 4), "Unknown duration", "10 minutes, 1 seconds", "10:01"),
+    ("a.mp3", unsummarised_mp3, (1 / 2, 3 / 4), MP3_ESTIMATE, "10 minutes, 0 seconds", "10:00"),
+    ("opening.mp3", unsummarised_mp3, (1 / 16, 1 / 8), MP3_ESTIMATE, "10 minutes, 0 seconds", "10:00")])
+def test_a_file_is_timed_only_by_a_read_through_that_got_to_its_end(player, media, share, name, untimed, part, meanwhile,
+                                                                     spoken, shown_as):
+    content = untimed(media)
+    path = share.write(name, content)
+    share.hold(path, round(len(content) * part[0]), round(len(content) * part[1]))
+    player.start(path, wait=False)
+    wait_until(lambda: share.held, "the read-through to reach that part")
+    share.drop()
+    wait_until(lambda: share.failed, "a read to fail")
+    player.wait_ready()
+    wait_for(lambda: player.hear("9"), meanwhile, timeout=1)
+    share.restore()
+    wait_for(lambda: player.hear("9"), f"Duration: {spoken}")
+    assert shown(player, 9, "Duration") == shown_as
+    player.open("J", "Jump to Time")
+    player.type("9:30")
+    player.press("Enter")
+    assert player.hear("Ctrl+Shift+E") == "9:30"
 
 
 def test_with_nothing_open_every_question_gets_an_answer(player):

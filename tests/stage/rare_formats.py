@@ -118,3 +118,25 @@ def unsized_wavpack(content):
     streams leaves it."""
     assert content[:4] == b"wvpk"
     return content[:11] + b"\xff" + struct.pack("<I", 0xFFFFFFFF) + content[16:]
+
+
+
+def _ogg_pages(content):
+    """(offset, size, granule position) of each page."""
+    offset = 0
+    while offset < len(content):
+        assert content[offset:offset + 4] == b"OggS"
+        count = content[offset + 26]
+        size = 27 + count + sum(content[offset + 27:offset + 27 + count])
+        yield offset, size, int.from_bytes(content[offset + 6:offset + 14], "little", signed=True)
+        offset += size
+
+
+def cut_in_long_packet(content, reach=65307):
+    """An Ogg file cut off by its writer inside its last packet, which is so long that no page within the longest
+    page's reach of the end gives a position: only reading the file through tells its length."""
+    pages = list(_ogg_pages(content))
+    last_end = max(offset + size for offset, size, granule in pages[:-1] if granule != -1)
+    cut = next(offset + size for offset, size, granule in pages if offset + size - last_end >= reach)
+    assert all(granule == -1 for offset, size, granule in pages if last_end <= offset < cut)
+    return content[:cut]

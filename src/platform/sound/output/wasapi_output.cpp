@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include <avrt.h>
-#include <timeapi.h>
 
 #include <atomic>
 #include <chrono>
@@ -32,18 +31,36 @@ constexpr auto kDrainLimit = 150ms;
 constexpr auto kSettle = 100ms;
 constexpr auto kRetry = 500ms;
 
-// The system's timer is coarse unless a program asks for more, and the device is filled on it while it plays.
+// The system's timer is coarse unless a program asks for more, and the device is filled on it while it plays. It is
+// asked of the system's own layer, which every process has loaded, rather than of the multimedia library: that
+// library brings in another that reads a tree of the registry as it loads, which under Wine means some eighty calls
+// to its server on the way to the first sound, each slower the busier the machine.
 class FineTimer {
 public:
-    FineTimer() : fine_(timeBeginPeriod(1) == TIMERR_NOERROR) {}
+    FineTimer() {
+        if (Set()) fine_ = Set()(kOneMillisecond, TRUE, &reached_) >= 0;
+    }
     ~FineTimer() {
-        if (fine_) timeEndPeriod(1);
+        if (fine_) Set()(kOneMillisecond, FALSE, &reached_);
     }
     FineTimer(const FineTimer&) = delete;
     FineTimer& operator=(const FineTimer&) = delete;
 
 private:
-    const bool fine_;
+    using SetResolution = LONG WINAPI(ULONG resolution, BOOLEAN set, ULONG* reached);
+    static constexpr ULONG kOneMillisecond = 10'000;  // in 100 ns
+
+    static SetResolution* Set() {
+        static SetResolution* const set = [] {
+            SetResolution* found = nullptr;
+            win::FindEntryPoint(GetModuleHandleW(L"ntdll.dll"), "NtSetTimerResolution", found);
+            return found;
+        }();
+        return set;
+    }
+
+    bool fine_ = false;
+    ULONG reached_ = 0;
 };
 
 // Notes that devices have come or gone, or that the default has moved. The system calls it on threads of its own.

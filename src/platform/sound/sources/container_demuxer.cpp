@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "platform/sound/sources/container_tags.h"
@@ -29,12 +31,15 @@ public:
     }
 
     AVIOContext* Io() const { return io_; }
+    // Whether a read has given nothing before the end of the input, as a network share does when it drops.
+    bool HasFailed() const { return failed_; }
 
 private:
     static int Read(void* opaque, std::uint8_t* bytes, int count) noexcept {
         auto& self = *static_cast<InputAdapter*>(opaque);
         try {
             const std::size_t read = self.input_.ReadAt(self.offset_, std::span(reinterpret_cast<char*>(bytes), count));
+            if (read == 0 && self.offset_ < self.input_.Size().value_or(0)) self.failed_ = true;
             self.offset_ += read;
             return read > 0 ? static_cast<int>(read) : AVERROR_EOF;
         } catch (const std::bad_alloc&) {
@@ -51,6 +56,7 @@ private:
 
     ByteInput& input_;
     std::int64_t offset_ = 0;
+    bool failed_ = false;
     AVIOContext* io_;
 };
 
@@ -79,6 +85,8 @@ class ContainerDemuxer;
 std::unique_ptr<ContainerDemuxer> OpenUntimed(ByteInput& input, const AVInputFormat& format);
 
 class ContainerDemuxer final : public Demuxer {
+    using Clock = std::chrono::steady_clock;
+
 public:
     ContainerDemuxer(std::unique_ptr<InputAdapter> adapter, av::Input context, AVStream& track)
         : adapter_(std::move(adapter)),
@@ -106,8 +114,12 @@ public:
     // plays. `input` and `format` are those that this demuxer was opened with.
     void CountWhenUntimed(ByteInput& input, const AVInputFormat& format) {
         if (duration_ || !adapter_ || input.Cost() != Access::kLocal || !input.Size()) return;
-        counter_ = std::jthread([this, &input, &format](std::stop_token stop) { Count(stop, input, format); });
+        counted_input_ = &input;
+        counted_format_ = &format;
+        StartCount();
     }
+
+    bool HasFailedRead() const { return adapter_ && adapter_->HasFailed(); }
 
     bool Read(AVPacket& packet) override {
         // Most formats find their way again after damage, but some report it for ever.
@@ -125,6 +137,7 @@ public:
                 packet.dts = packet.pts;
                 packet.flags &= ~AV_PKT_FLAG_CORRUPT;
                 av_packet_rescale_ts(&packet, track_.time_base, kTickBase);
+                RetryCountWhenDue();
                 return true;
             }
         }
@@ -168,16 +181,35 @@ private:
         return static_cast<float>(std::max<std::int64_t>(bytes, 0) / 125.0 * kTicksPerSecond / *duration_);
     }
 
-    void Count(const std::stop_token& stop, ByteInput& input, const AVInputFormat& format) noexcept try {
-        const auto reader = OpenUntimed(input, format);
-        if (!reader) return;
+    void StartCount() {
+        counter_ = std::jthread([this](std::stop_token stop) { Count(stop); });
+    }
+
+    // A count that a failed read cut short says nothing of the length. It is tried again while the file is read on,
+    // and less often each time, so that a part that cannot be read is not read for ever.
+    void RetryCountWhenDue() noexcept {
+        if (!count_failed_.load(std::memory_order_acquire) || Clock::now() < retry_at_) return;
+        count_failed_.store(false, std::memory_order_relaxed);
+        try {
+            StartCount();
+        } catch (const std::system_error&) {
+            count_failed_.store(true, std::memory_order_relaxed);
+        }
+    }
+
+    void Count(const std::stop_token& stop) noexcept try {
+        const auto reader = OpenUntimed(*counted_input_, *counted_format_);
         av::Packet packet(av::Allocated(av_packet_alloc()));
         Ticks end = 0;
-        while (!stop.stop_requested() && reader->Read(*packet)) {
+        while (reader && !stop.stop_requested() && reader->Read(*packet)) {
             const Ticks start = packet->pts == AV_NOPTS_VALUE ? end : packet->pts;
             end = std::max(end, av_sat_add64(start, std::max<Ticks>(packet->duration, 0)));
         }
-        if (!stop.stop_requested()) counted_.store(end, std::memory_order_relaxed);
+        if (stop.stop_requested()) return;
+        // The file opened once, so a reader that does not open has met a failed read too.
+        if (reader && !reader->HasFailedRead()) return counted_.store(end, std::memory_order_relaxed);
+        retry_at_ = Clock::now() + RetryAfter(++failed_counts_);
+        count_failed_.store(true, std::memory_order_release);
     } catch (const std::bad_alloc&) {
         // The length stays unknown, as the header left it.
     }
@@ -188,8 +220,15 @@ private:
     std::int64_t start_;  // in the track's time base
     std::optional<Ticks> duration_;
     float bitrate_ = 0;
-    std::atomic<Ticks> counted_ = 0;  // the end of the last packet, once the count has reached it
-    std::jthread counter_;            // last, so that it has stopped before anything that it reads goes
+
+    // The count's: what it reads, and when a count that failed is tried again.
+    ByteInput* counted_input_ = nullptr;
+    const AVInputFormat* counted_format_ = nullptr;
+    int failed_counts_ = 0;
+    Clock::time_point retry_at_;
+    std::atomic<bool> count_failed_ = false;  // hands retry_at_ to the reading thread
+    std::atomic<Ticks> counted_ = 0;          // the end of the last packet, once the count has reached the file's end
+    std::jthread counter_;                    // last, so that it has stopped before anything that it reads goes
 };
 
 std::unique_ptr<ContainerDemuxer> Open(std::unique_ptr<InputAdapter> adapter, av::Input context, const char* url,

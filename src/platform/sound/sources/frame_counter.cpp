@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <new>
+#include <system_error>
 
 namespace sound {
 
@@ -18,12 +19,18 @@ public:
         while (!counter_.stopping_ && offset >= counter_.file_.Arrived()) counter_.changed_.wait_for(lock, 100ms);
         if (counter_.stopping_) return 0;
         lock.unlock();
-        return counter_.file_.ReadAt(offset, bytes);
+        const std::size_t read = counter_.file_.ReadAt(offset, bytes);
+        if (read == 0 && offset < Size().value_or(0)) failed_ = true;
+        return read;
     }
     std::optional<std::int64_t> Size() const override { return counter_.file_.Size(); }
 
+    // Whether a read has given nothing before the end of the file.
+    bool HasFailed() const { return failed_; }
+
 private:
     FrameCounter& counter_;
+    bool failed_ = false;
 };
 
 FrameCounter::FrameCounter(ByteInput& file, FrameIndex index)
@@ -35,7 +42,7 @@ FrameCounter::~FrameCounter() {
         stopping_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void FrameCounter::Count(std::int64_t start, std::int64_t end) try {
@@ -50,8 +57,11 @@ void FrameCounter::Count(std::int64_t start, std::int64_t end) try {
         const std::lock_guard lock(mutex_);
         if (frame) {
             index_.Add(frame->header, frame->offset);
-        } else {
+        } else if (!arrived.HasFailed()) {
             index_.Finish();
+        } else if (!stopping_) {
+            retry_at_ = Clock::now() + RetryAfter(++failed_counts_);
+            cut_short_.store(true, std::memory_order_release);
         }
     }
     changed_.notify_all();
@@ -69,9 +79,21 @@ FrameIndex::Point FrameCounter::Locate(Ticks time) const {
     constexpr auto kLongestWait = 3s;
     std::unique_lock lock(mutex_);
     if (HasArrived()) {
-        changed_.wait_for(lock, kLongestWait, [&] { return index_.Covers(time) || index_.IsRegular(); });
+        changed_.wait_for(lock, kLongestWait, [&] { return index_.Covers(time) || index_.IsRegular() || cut_short_; });
     }
     return index_.Locate(time);
+}
+
+void FrameCounter::ReadOn() noexcept {
+    if (!cut_short_.load(std::memory_order_acquire) || Clock::now() < retry_at_) return;
+    if (thread_.joinable()) thread_.join();
+    cut_short_.store(false, std::memory_order_relaxed);
+    // Nothing else changes the index while no count runs.
+    try {
+        thread_ = std::thread(&FrameCounter::Count, this, index_.CountedEnd(), index_.End());
+    } catch (const std::system_error&) {
+        cut_short_.store(true, std::memory_order_relaxed);
+    }
 }
 
 }  // namespace sound

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -18,8 +20,13 @@ public:
     Ticks Duration() const;
     // Waits for the count if that can improve on the estimate, but never for the network.
     FrameIndex::Point Locate(Ticks time) const;
+    // For the thread that reads the frames, as it reads on. A count that a failed read stopped, as on a share that
+    // drops, goes on from there again, and less often each time, so that a part that cannot be read is not read for
+    // ever. Until the count has got to the end of the file, the rest of the length is estimated.
+    void ReadOn() noexcept;
 
 private:
+    using Clock = std::chrono::steady_clock;
     class ArrivedBytes;
 
     void Count(std::int64_t start, std::int64_t end);
@@ -31,6 +38,11 @@ private:
     mutable std::condition_variable changed_;
     FrameIndex index_;
     bool stopping_ = false;
+
+    // The count's, handed to the reading thread by `cut_short_`.
+    int failed_counts_ = 0;
+    Clock::time_point retry_at_;
+    std::atomic<bool> cut_short_ = false;
 
     std::thread thread_;
 };

@@ -62,6 +62,7 @@ public:
         NoteFormat(frame->header);
         time_ += packet.duration;
         DropTrailingSamples(packet);
+        if (counter_) counter_->ReadOn();
         return true;
     }
 
@@ -83,12 +84,13 @@ private:
     }
 
     // Without a summary only they tell the bitrate, and with it the length. A disk gives two minutes of them at once.
+    // Where a file has a size its count tells whether they reach its end, since a read that failed looks the same here.
     void CountFirstFrames(FrameIndex& index) {
         const int count = input_.Cost() == Access::kLocal && !index.IsSummarised() ? 4096 : 16;
         for (int i = 0; i < count; ++i) {
             const auto frame = scanner_.Next();
             if (!frame) {
-                index.Finish();
+                if (!frames_.Size()) index.Finish();
                 break;
             }
             index.Add(frame->header, frame->offset);

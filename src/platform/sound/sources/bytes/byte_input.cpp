@@ -17,6 +17,11 @@ std::optional<std::int64_t> InputSlice::Size() const {
     return std::max<std::int64_t>(*end_ - start_, 0);
 }
 
+std::chrono::seconds RetryAfter(int failures) {
+    constexpr int kLongestDoubling = 10;
+    return std::chrono::seconds(std::int64_t{1} << std::clamp(failures - 1, 0, kLongestDoubling));
+}
+
 std::string ReadBytes(ByteInput& input, std::int64_t offset, std::size_t count) {
     constexpr std::size_t kStep = 256 * 1024;
     std::string bytes;

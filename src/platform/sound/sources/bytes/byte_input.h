@@ -1,6 +1,7 @@
 // Bytes that can be asked for by their offset, wherever they come from.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -48,6 +49,10 @@ private:
     std::int64_t start_;
     std::optional<std::int64_t> end_;
 };
+
+// When a read-through of a file that a failed read has stopped `failures` times in a row is tried again: soon after a
+// share that dropped is back, and seldom when a part of the file cannot be read at all.
+std::chrono::seconds RetryAfter(int failures);
 
 // Fewer than `count` bytes only at the end. Memory is taken as the bytes come, so `count` may be a file's own claim.
 std::string ReadBytes(ByteInput& input, std::int64_t offset, std::size_t count);
