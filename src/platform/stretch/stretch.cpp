@@ -40,7 +40,7 @@ constexpr int kGateStep = 16;
 // block fades out towards them over this many frames of input, and leaves them to the blocks that will hold it.
 constexpr float kReachFade = 512;
 // Faster than this, short blocks come more often, so that their windows still cover all of the input.
-constexpr float kShortIntervalSpeed = 2;
+constexpr float kShortIntervalSpeed = 2.5f;
 
 // Drops the first `frames` and appends as much silence.
 void Advance(std::vector<float>& signal, int frames) {

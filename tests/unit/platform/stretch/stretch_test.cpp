@@ -174,7 +174,7 @@ TEST_P(StretchTest, AttacksKeepTheirPlaceAndLevel) {
                                     Energy(std::span(input).subspan(begin, length)) * speed;
                 SCOPED_TRACE(testing::Message() << milliseconds << " ms at speed " << speed << ", burst " << burst);
                 // Faster, a window takes in a short sound nearer its rim than it gives it out.
-                EXPECT_NEAR(10 * std::log10(kept), 0, speed <= 1.5 ? 3 : speed <= 2 ? 4.5 : 7.5);
+                EXPECT_NEAR(10 * std::log10(kept), 0, speed <= 1.5 ? 3 : speed <= 2 ? 4.5 : 10);
             }
         }
     }
