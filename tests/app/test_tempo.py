@@ -2,6 +2,7 @@
 import numpy as np
 import pytest
 
+from stage.audio import Audio
 from stage.waiting import wait_for
 
 pytestmark = pytest.mark.parametrize("algorithm", range(3), ids=["soundtouch", "speedy", "signalsmith"])
@@ -66,3 +67,37 @@ def test_a_seek_is_heard_at_once_and_the_time_spoken_is_the_time_heard(player, m
     assert heard[:0.2].pitch == pytest.approx(500, rel=0.02)
     minutes, seconds = map(int, player.hear("Ctrl+Shift+E").split(":"))
     assert 60 * minutes + seconds + 0.5 == pytest.approx(60 + 2 * sounding(heard), abs=0.8)
+
+
+@pytest.mark.parametrize("tempo", [10, 100])
+def test_sped_up_music_keeps_its_level_and_every_short_sound_is_heard(player, media, sound, algorithm, tempo):
+    # Four seconds of a tone under a 12 dB, 5 Hz tremolo, then fourteen 5 ms bursts of noise in silence,
+    # the first 150 ms after it.
+    song = media.ffmpeg("song.wav", "-f", "lavfi", "-i", "sine=f=440:d=4:sample_rate=44100,tremolo=f=5:d=0.75",
+                        "-f", "lavfi", "-i", "aevalsrc='if(lt(mod(t-0.15,0.3),0.005),0.9*random(0)-0.45,0)':d=4.3:s=44100",
+                        "-filter_complex", "[0][1]concat=n=2:v=0:a=1", "-ac", 2, "-c:a", "pcm_f32le")
+    given = Audio.from_file(song)
+    speed = 1 + tempo / 100
+    recorder = sound.record()
+    player.start(song, ini={"Advanced": {"TempoAlgorithm": algorithm}, "Playback": {"Tempo": tempo}})
+    wait_for(lambda: recorder.audio.silent, False)
+    recorder.wait_for(lambda heard: heard.silent, "the end", seconds=1)
+    heard = recorder.stop()
+    heard = heard[heard.onset:]
+
+    assert heard[0.5 / speed:3.5 / speed].level == pytest.approx(given[0.5:3.5].level, abs=0.5)
+    energy = bursts(given[4.075:])
+    kept = bursts(heard[4.075 / speed:])
+    assert len(kept) == len(energy) == 14
+    # Against each burst's energy divided by the speed: Speedy, which speeds up the silence more, may keep it whole.
+    kept_share = 10 * np.log10(np.array(kept) / np.array(energy) * speed)
+    assert -6 < kept_share.min() and kept_share.max() < 10 * np.log10(speed) + 1.5, kept_share.round(1)
+
+
+def bursts(audio):
+    """The energy of each sound in the silence, with what is around it."""
+    loud = np.flatnonzero(np.abs(audio.samples).max(axis=1) > 0.01)
+    starts = loud[np.insert(np.diff(loud) > 0.05 * audio.rate, 0, True)]
+    margin = round(0.02 * audio.rate)
+    return [float(np.sum(np.square(audio.samples[max(start - margin, 0):start + 3 * margin], dtype=np.float64)))
+            for start in starts]

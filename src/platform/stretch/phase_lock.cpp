@@ -10,6 +10,8 @@ namespace {
 constexpr float kMaxSpread = 2;
 // Turns for each block: too slow to be heard as a change of pitch.
 constexpr float kEasing = 0.02f;
+// A bin whose energy grew this many times since the block before begins a sound (12 dB).
+constexpr float kOnsetRise = 16;
 
 }  // namespace
 
@@ -19,6 +21,7 @@ PhaseLock::PhaseLock(int channels, int bins)
       last_shifts_(bins),
       rotation_(bins),
       leaders_(bins),
+      origin_(bins),
       pull_from_below_(bins) {}
 
 void PhaseLock::Rotate(const Analysis& analysis, const std::vector<float>& shifts, Spectra& rotated) {
@@ -38,27 +41,37 @@ void PhaseLock::Rotate(const Analysis& analysis, const std::vector<float>& shift
     taken_over_ = false;
 }
 
-void PhaseLock::TakeOver(const PhaseLock& other) {
+void PhaseLock::TakeOver(const PhaseLock& other, float energyScale) {
     const auto bins = static_cast<int>(rotation_.size());
     const auto otherBins = static_cast<int>(other.rotation_.size());
     for (int bin = 0; bin < bins; ++bin) {
-        rotation_[bin] = other.rotation_[std::lround(static_cast<double>(bin) * (otherBins - 1) / (bins - 1))];
+        const auto otherBin = std::lround(static_cast<double>(bin) * (otherBins - 1) / (bins - 1));
+        rotation_[bin] = other.rotation_[otherBin];
+        last_energy_[bin] = other.last_energy_[otherBin] * energyScale;
     }
-    std::ranges::fill(last_energy_, std::numeric_limits<float>::infinity());
     std::ranges::fill(last_shifts_, 0.0f);
     taken_over_ = true;
 }
 
 // A chain of leaders begins in the last block and is as strong as its weakest bin. Each bin takes the strongest chain
-// that reaches it, which two sweeps find.
+// that reaches it, which two sweeps find. A sound that begins has no past to continue: its bins are placed in stretched
+// time from the loudest of them, as all the blocks that follow will place it, so an attack stays where it was.
 void PhaseLock::ChooseLeaders(const std::vector<float>& energy) {
     const auto bins = static_cast<int>(energy.size());
-    const auto passOn = [&](int bin, float pull) { return std::min(std::max(pull, last_energy_[bin]), energy[bin]); };
+    int loudestNew = -1;
+    for (int bin = 0; bin < bins; ++bin) {
+        const bool begins = energy[bin] > kOnsetRise * last_energy_[bin];
+        origin_[bin] = begins ? 0 : last_energy_[bin];
+        if (begins && (loudestNew < 0 || energy[bin] > energy[loudestNew])) loudestNew = bin;
+    }
+    if (loudestNew >= 0) origin_[loudestNew] = std::max(last_energy_[loudestNew], std::numeric_limits<float>::min());
+
+    const auto passOn = [&](int bin, float pull) { return std::min(std::max(pull, origin_[bin]), energy[bin]); };
     for (int bin = 1; bin < bins; ++bin) pull_from_below_[bin] = passOn(bin - 1, pull_from_below_[bin - 1]);
 
     float pullFromAbove = 0;
     for (int bin = bins - 1; bin >= 0; --bin) {
-        if (last_energy_[bin] >= std::max(pull_from_below_[bin], pullFromAbove)) {
+        if (origin_[bin] >= std::max(pull_from_below_[bin], pullFromAbove)) {
             leaders_[bin] = Leader::kPast;
         } else {
             leaders_[bin] = pull_from_below_[bin] >= pullFromAbove ? Leader::kBelow : Leader::kAbove;

@@ -19,8 +19,8 @@ public:
     // `shifts` tells by how many bins each bin will be moved afterwards.
     void Rotate(const Analysis& analysis, const std::vector<float>& shifts, Spectra& rotated);
     // Goes on from where `other`, a lock for another window, left off a block ago, so that a steady partial does not
-    // jump. The bins of the next block continue their own phases.
-    void TakeOver(const PhaseLock& other);
+    // jump. The energy of a partial in this window is `energyScale` times what it was in the other.
+    void TakeOver(const PhaseLock& other, float energyScale);
 
 private:
     enum class Leader : std::uint8_t { kPast, kBelow, kAbove };
@@ -37,6 +37,7 @@ private:
     std::vector<float> rotation_;  // in turns
     bool taken_over_ = false;      // the blocks before were of another window
     std::vector<Leader> leaders_;
+    std::vector<float> origin_;  // the strength of a chain that begins at each bin
     std::vector<float> pull_from_below_;
 };
 

@@ -25,11 +25,22 @@ constexpr float kChanging = 2.5f;
 constexpr float kSteady = 1.8f;
 // Energy for each frame below which a part counts as silent, some 80 dB below full scale.
 constexpr float kSilentEnergy = 1e-8f;
-// Frames over which the loudness of the input is followed when short blocks keep quiet what was quiet.
+// Frames over which the loudness of the input is followed when blocks sped up keep quiet what was quiet.
 constexpr int kEnvelopeFrames = 128;
-// A short block keeps its level where the input was at least this many times as loud as the block's mean, and is made
-// quieter in proportion where the input was quieter.
-constexpr float kGateShare = 1.4f;
+// A block sped up is made quieter only where the input was this much quieter than the loudest of it, in energy
+// (30 dB): so music keeps its swing, and only the silence between sounds is kept from being filled. Below that each dB
+// the input falls becomes two.
+constexpr float kQuietEnergy = 1e-3f;
+// Where a short block holds a pause, it keeps its level where the input was at least this many times as loud as the
+// block's mean.
+constexpr float kSyllableShare = 1.4f;
+// Frames of a block between two gains worked out; those between are interpolated.
+constexpr int kGateStep = 16;
+// Sped up, the frames of a block stand for input that lies beyond what the kit holds, about which it knows nothing. The
+// block fades out towards them over this many frames of input, and leaves them to the blocks that will hold it.
+constexpr float kReachFade = 512;
+// Faster than this, short blocks come more often, so that their windows still cover all of the input.
+constexpr float kShortIntervalSpeed = 2.5f;
 
 // Drops the first `frames` and appends as much silence.
 void Advance(std::vector<float>& signal, int frames) {
@@ -107,7 +118,8 @@ void Stretcher::TakeInput(const float* const* inputs, int begin, int end) {
 void Stretcher::GiveOutput(float* const* outputs, int begin, int frames) {
     for (int channel = 0; channel < channels_; ++channel) {
         for (int i = 0; i < frames; ++i) {
-            outputs[channel][begin + i] = sums_[channel][hop_done_ + i] / weights_[hop_done_ + i];
+            const float weight = weights_[hop_done_ + i];
+            outputs[channel][begin + i] = weight > 0 ? sums_[channel][hop_done_ + i] / weight : 0;
         }
     }
     hop_done_ += frames;
@@ -120,16 +132,26 @@ void Stretcher::BeginBlock(float speed) {
 
     const int resolution = speed > 1 && Changes() ? kShort : kLong;
     if (resolution != resolution_) {
-        resolutions_[resolution].phase_lock->TakeOver(*resolutions_[resolution_].phase_lock);
+        const float frames = static_cast<float>(resolutions_[resolution].transform.Frames()) /
+                             static_cast<float>(resolutions_[resolution_].transform.Frames());
+        resolutions_[resolution].phase_lock->TakeOver(*resolutions_[resolution_].phase_lock, frames * frames);
         resolution_ = resolution;
     }
     Resolution& chosen = resolutions_[resolution_];
-    chosen.transform.AddWeights(&weights_[delay_ + chosen.offset]);
+    if (speed > 1) PlanReach(speed);
+    chosen.transform.AddWeights(&weights_[delay_ + chosen.offset], speed > 1 ? reach_.data() : nullptr);
     chosen.analysis.hop = hop_;
     chosen.analysis.speed = speed;
-    hop_ = resolution_ == kShort
-               ? chosen.transform.Frames() / kShortOverlap
-               : static_cast<int>(interval_frames_ / std::clamp(speed / kFullIntervalSpeed, 1.0f, 2.0f));
+    if (resolution_ == kShort) {
+        hop_ =
+            static_cast<int>(chosen.transform.Frames() / kShortOverlap / std::max(speed / kShortIntervalSpeed, 1.0f));
+    } else {
+        // At most half a block of input: a sound that begins just after a long block has then come no further than
+        // the middle of the short window that follows, which would otherwise take it in only by its rim.
+        const float halfBlock = static_cast<float>(block_frames_) / 2;
+        hop_ = static_cast<int>(std::min(interval_frames_ / std::clamp(speed / kFullIntervalSpeed, 1.0f, 2.0f),
+                                         halfBlock / std::max(speed, 1.0f)));
+    }
     hop_done_ = 0;
     steps_done_ = 0;
 }
@@ -180,33 +202,91 @@ void Stretcher::LockPhases() {
     }
     transposer_.Plan(analysis);
     chosen.phase_lock->Rotate(analysis, transposer_.Shifts(), chosen.rotated);
-    if (resolution_ == kShort) PlanGate(analysis.speed);
+    if (analysis.speed > 1) PlanGate(analysis.speed);
 }
 
-// The sounds of a short block lie where the stretched time puts them, so its frame i holds the input that lies
-// (i - middle) x speed frames from the middle of the block. Where that was quiet, the block is made quiet too: the
-// window would otherwise spread the sounds around a pause into it.
+// Frame i of a block sped up stands for the input (i - middle) x speed frames from the middle of the block.
+void Stretcher::PlanReach(float speed) {
+    const int windowFrames = resolutions_[resolution_].transform.Frames();
+    const auto history = static_cast<float>(block_frames_ + interval_frames_);
+    const float middle = interval_frames_ + block_frames_ / 2.0f;
+    reach_.resize(windowFrames);
+    for (int i = 0; i < windowFrames; ++i) {
+        const float at = middle + static_cast<float>(i - windowFrames / 2) * speed;
+        reach_[i] = std::clamp(std::min(at, history - at) / kReachFade, 0.0f, 1.0f);
+    }
+}
+
+// Sped up, frame i of a block stands for the input (i - middle) x speed frames from the middle of the block. Where that
+// was silent beside the loudest of the block, the frame is made silent too: the window would otherwise spread the
+// sounds around a pause into it.
 void Stretcher::PlanGate(float speed) {
-    const int windowFrames = resolutions_[kShort].transform.Frames();
-    const int history = static_cast<int>(captured_[0].size());
-    envelope_.assign(history / kEnvelopeFrames + 1, 0);
+    const auto history = static_cast<int>(captured_[0].size());
+    const int parts = (history + kEnvelopeFrames - 1) / kEnvelopeFrames;
+    envelope_.assign(parts, 0);
     for (const Signal& channel : captured_) {
         for (int i = 0; i < history; ++i) envelope_[i / kEnvelopeFrames] += channel[i] * channel[i];
     }
-    for (float& energy : envelope_) energy = std::sqrt(energy / kEnvelopeFrames);
+    for (int part = 0; part < parts; ++part) {
+        envelope_[part] /= static_cast<float>(std::min(kEnvelopeFrames, history - part * kEnvelopeFrames));
+    }
+    const auto [quietest, loudest] = std::ranges::minmax(envelope_);
+    const float quiet = loudest * kQuietEnergy;
+    if (resolution_ == kShort && quietest < quiet) {
+        FollowSyllables(speed);
+    } else {
+        KeepSilenceSilent(speed, quiet);
+    }
+    for (std::size_t i = 0; i < gate_.size(); ++i) gate_[i] *= reach_[i];
+}
 
+void Stretcher::KeepSilenceSilent(float speed, float quiet) {
+    const int windowFrames = resolutions_[resolution_].transform.Frames();
+    const auto parts = static_cast<int>(envelope_.size());
+    const float middle = interval_frames_ + block_frames_ / 2.0f;
+    const auto gainAt = [&](int i) {
+        const float at = middle + static_cast<float>(i - windowFrames / 2) * speed;
+        const auto partAt = [&](float frame) {
+            return std::clamp(static_cast<int>(frame / kEnvelopeFrames), 0, parts - 1);
+        };
+        const int begin = partAt(at - kEnvelopeFrames / 2.0f);
+        const int end = partAt(at + kEnvelopeFrames / 2.0f);
+        const float loudest = *std::max_element(&envelope_[begin], &envelope_[end] + 1);
+        return loudest >= quiet ? 1.0f : loudest / quiet;
+    };
+    gate_.resize(windowFrames);
+    float before = gainAt(0);
+    for (int i = 0; i < windowFrames; i += kGateStep) {
+        const float after = gainAt(std::min(i + kGateStep, windowFrames - 1));
+        for (int j = i; j < std::min(i + kGateStep, windowFrames); ++j) {
+            gate_[j] = std::lerp(before, after, static_cast<float>(j - i) / kGateStep);
+        }
+        before = after;
+    }
+}
+
+// Speech pauses between its words. Where a short block holds such a pause, each frame follows the loudness of the input
+// it stands for: it keeps its level where that was at least kSyllableShare times the block's mean, and is made quieter
+// in proportion where it was quieter. So the syllables stay apart, and the pause stays silent. Music that goes on
+// keeps its swing.
+void Stretcher::FollowSyllables(float speed) {
+    const Transform& transform = resolutions_[kShort].transform;
+    const int windowFrames = transform.Frames();
+    const auto last = static_cast<float>(captured_[0].size() - 1);
+    const int lastPart = static_cast<int>(envelope_.size()) - 1;
     const float middle = interval_frames_ + block_frames_ / 2.0f;
     gate_.resize(windowFrames);
     double weighted = 0, weights = 0;
     for (int i = 0; i < windowFrames; ++i) {
-        const float at = std::clamp(middle + (i - windowFrames / 2) * speed, 0.0f, history - 1.0f) / kEnvelopeFrames;
-        const auto part = std::min(static_cast<int>(at), static_cast<int>(envelope_.size()) - 2);
-        gate_[i] = std::lerp(envelope_[part], envelope_[part + 1], at - part);
-        const float weight = resolutions_[kShort].transform.Weight(i);
-        weighted += weight * gate_[i];
-        weights += weight;
+        const float at = std::clamp(middle + static_cast<float>(i - windowFrames / 2) * speed, 0.0f, last);
+        const float part = at / kEnvelopeFrames;
+        const int below = std::min(static_cast<int>(part), std::max(lastPart - 1, 0));
+        const int above = std::min(below + 1, lastPart);
+        gate_[i] = std::sqrt(std::lerp(envelope_[below], envelope_[above], std::min(part - below, 1.0f)));
+        weighted += transform.Weight(i) * gate_[i];
+        weights += transform.Weight(i);
     }
-    const auto open = static_cast<float>(kGateShare * weighted / weights);
+    const auto open = static_cast<float>(kSyllableShare * weighted / weights);
     for (float& gain : gate_) gain = open > 0 ? std::min(gain / open, 1.0f) : 1;
 }
 
@@ -214,7 +294,7 @@ void Stretcher::SynthesiseChannel(int channel) {
     Resolution& chosen = resolutions_[resolution_];
     transposer_.Move(chosen.rotated[channel]);
     chosen.transform.AddSynthesis(chosen.rotated[channel], &sums_[channel][delay_ + chosen.offset],
-                                  resolution_ == kShort ? gate_.data() : nullptr);
+                                  chosen.analysis.speed > 1 ? gate_.data() : nullptr);
 }
 
 }  // namespace stretch

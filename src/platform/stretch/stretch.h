@@ -51,7 +51,10 @@ private:
     void GiveOutput(float* const* outputs, int begin, int frames);
     void BeginBlock(float speed);
     bool Changes() const;
+    void PlanReach(float speed);
     void PlanGate(float speed);
+    void KeepSilenceSilent(float speed, float quiet);
+    void FollowSyllables(float speed);
     int StepCount() const { return 2 * channels_ + 1; }
     void RunStepsUpTo(int count);
     void AnalyseChannel(int channel);
@@ -74,7 +77,8 @@ private:
     std::vector<Signal> captured_;  // history_ when it began
     int resolution_ = kLong;
     Signal envelope_;  // of the input, in parts
-    Signal gate_;      // a gain for each frame of a short block
+    Signal reach_;     // for each frame of a block that is sped up, how far the input it stands for is held
+    Signal gate_;      // and the gain for each such frame, which includes that
     int steps_done_ = 0;
     int hop_ = 0;  // output frames from its beginning to that of the next
     int hop_done_ = 0;

@@ -55,9 +55,10 @@ void Transform::AddSynthesis(const Spectrum& spectrum, float* block, const float
     for (std::size_t i = middle; i < window_.size(); ++i) block[i] += signal_[i - middle] * gain(i);
 }
 
-void Transform::AddWeights(float* block) const {
+void Transform::AddWeights(float* block, const float* gains) const {
     const auto gain = static_cast<float>(signal_.size());
-    for (std::size_t i = 0; i < window_.size(); ++i) block[i] += gain * window_[i] * window_[i];
+    for (std::size_t i = 0; i < window_.size(); ++i)
+        block[i] += gain * window_[i] * window_[i] * (gains ? gains[i] : 1);
 }
 
 }  // namespace stretch

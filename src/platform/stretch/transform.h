@@ -20,8 +20,9 @@ public:
     // Adds the spectrum's sound to `block`, each frame multiplied by its `gains` if there are any. Divided by the sum
     // of AddWeights, overlapping blocks give the input back.
     void AddSynthesis(const Spectrum& spectrum, float* block, const float* gains = nullptr);
-    void AddWeights(float* block) const;
-    // What AddWeights adds to frame `i`.
+    // `gains`, if there are any, tell how much of each frame the block stands for.
+    void AddWeights(float* block, const float* gains = nullptr) const;
+    // What AddWeights adds to frame `i`, but for its gain.
     float Weight(int i) const { return window_[i] * window_[i]; }
 
 private:

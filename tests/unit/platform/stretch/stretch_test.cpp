@@ -145,6 +145,110 @@ TEST_P(StretchTest, AClickStaysSharpAndComesWhenTheLatenciesSay) {
             if (std::abs(i - due) < 0.003 * kSampleRate) near += output[i] * output[i];
         }
         EXPECT_GT(near, 0.8 * all) << "speed " << speed;
+        // And it is there, with its energy divided by the speed as the attacks below have it.
+        EXPECT_GT(10 * std::log10(near * speed), speed > 2 ? -7.5 : -4.5) << "speed " << speed;
+    }
+}
+
+// Clicks and bursts of noise in silence, each a little later than the last against the kit's blocks: each comes when
+// the latencies say, with its energy divided by the speed.
+TEST_P(StretchTest, AttacksKeepTheirPlaceAndLevel) {
+    constexpr int kBursts = 14;
+    constexpr double kSpacing = 0.3;
+    const Signal noise = WhiteNoise(0.02, 7);
+    for (const double speed : {1.05, 1.25, 1.5, 2.0, 2.7, 3.0}) {
+        for (const double milliseconds : {0.0, 2.0, 5.0, 10.0, 20.0}) {
+            Configure(1);
+            const std::size_t length = std::max<std::size_t>(1, Frames(milliseconds / 1000));
+            Signal input(Frames(kBursts * kSpacing + 1));
+            for (int burst = 0; burst < kBursts; ++burst) {
+                const std::size_t begin = Frames(0.5 + burst * kSpacing) + burst * 137;
+                for (std::size_t i = 0; i < length; ++i) input[begin + i] = milliseconds == 0 ? 1 : 4 * noise[i];
+            }
+            const Signal output = Run({input}, speed)[0];
+            for (int burst = 0; burst < kBursts; ++burst) {
+                const std::size_t begin = Frames(0.5 + burst * kSpacing) + burst * 137;
+                const double due = (begin + length / 2.0 + kit_.InputLatency()) / speed + kit_.OutputLatency();
+                const double half = length / 2.0 / speed + 0.005 * kSampleRate;
+                const double kept = Energy(std::span(output).subspan(std::lround(due - half), std::lround(2 * half))) /
+                                    Energy(std::span(input).subspan(begin, length)) * speed;
+                SCOPED_TRACE(testing::Message() << milliseconds << " ms at speed " << speed << ", burst " << burst);
+                // Faster, a window takes in a short sound nearer its rim than it gives it out.
+                EXPECT_NEAR(10 * std::log10(kept), 0, speed <= 1.5 ? 3 : speed <= 2 ? 4.5 : 10);
+            }
+        }
+    }
+}
+
+// Music whose loudness changes, within blocks and from one to the next, keeps its level and its swing: the tone that
+// goes through it measures the same at each part of the period as it did in the input.
+TEST_P(StretchTest, MusicKeepsItsLevelAndSwing) {
+    constexpr double kSeconds = 6;
+    struct Case {
+        const char* name;
+        double hz;      // of the tone that is followed
+        double period;  // of the music, in seconds
+        Signal signal;
+    };
+    Signal tremolo = Chord({440}, 0.2, kSeconds);  // 12 dB at 5 Hz
+    for (std::size_t i = 0; i < tremolo.size(); ++i) {
+        tremolo[i] *= static_cast<float>(std::pow(10, (-6 + 6 * std::sin(kTurn * 5 * i / kSampleRate)) / 20));
+    }
+    Signal beats = Chord({110}, 0.1, kSeconds);  // under a 2 kHz burst every 250 ms
+    Signal drums = Chord({110}, 0.1, kSeconds);  // under a noisy hit every 500 ms
+    const Signal noise = WhiteNoise(kSeconds, 3);
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+        const double beat = std::fmod(static_cast<double>(i) / kSampleRate, 0.25);
+        if (beat < 0.03) {
+            const double swell = std::sin(std::numbers::pi * beat / 0.03);
+            beats[i] += static_cast<float>(0.4 * swell * swell * std::sin(kTurn * 2000 * i / kSampleRate));
+        }
+        const double hit = std::fmod(static_cast<double>(i) / kSampleRate, 0.5);
+        if (i > 0) drums[i] += static_cast<float>(2 * (noise[i] - noise[i - 1]) * std::exp(-hit / 0.04));
+    }
+    const std::vector<Case> cases = {
+        {"tremolo", 440, 0.2, tremolo}, {"beats", 110, 0.25, beats}, {"drums over bass", 110, 0.5, drums}};
+    // The tone's level in each eighth of the period, over a number of periods, fitted by least squares so that parts of
+    // a cycle do not count.
+    const auto profile = [](View signal, double hz, double period, int periods) {
+        constexpr int kEighths = 8;
+        const double framesPerPeriod = period * kSampleRate;
+        std::vector<double> levels(kEighths);
+        for (int eighth = 0; eighth < kEighths; ++eighth) {
+            double power = 0;
+            for (int repeat = 0; repeat < periods; ++repeat) {
+                const auto first = static_cast<std::size_t>((repeat + eighth / 8.0) * framesPerPeriod);
+                const auto last = static_cast<std::size_t>((repeat + (eighth + 1) / 8.0) * framesPerPeriod);
+                double cc = 0, ss = 0, cs = 0, xc = 0, xs = 0;
+                for (std::size_t i = first; i < last; ++i) {
+                    const double c = std::cos(kTurn * hz * i / kSampleRate), s = std::sin(kTurn * hz * i / kSampleRate);
+                    cc += c * c, ss += s * s, cs += c * s, xc += signal[i] * c, xs += signal[i] * s;
+                }
+                const double determinant = cc * ss - cs * cs;
+                const double a = (xc * ss - xs * cs) / determinant, b = (xs * cc - xc * cs) / determinant;
+                power += (a * a + b * b) / 2;
+            }
+            levels[eighth] = 10 * std::log10(power / periods);
+        }
+        return levels;
+    };
+    for (const Case& music : cases) {
+        for (const double speed : {1.05, 1.1, 1.25, 1.5, 2.0, 2.7, 3.0}) {
+            Configure(1);
+            const Signal output = Run({music.signal}, speed)[0];
+            const double latency = (kit_.InputLatency() / speed + kit_.OutputLatency()) / kSampleRate;
+            const auto periods = static_cast<int>(4 / music.period);
+            const std::vector<double> before =
+                profile(std::span(music.signal).subspan(Frames(1)), music.hz, music.period, periods);
+            // From where the first second of the input comes out.
+            const std::vector<double> after = profile(std::span(output).subspan(Frames(1 / speed + latency)), music.hz,
+                                                      music.period / speed, periods);
+            for (std::size_t eighth = 0; eighth < before.size(); ++eighth) {
+                SCOPED_TRACE(testing::Message() << music.name << " at speed " << speed << ", eighth " << eighth);
+                // Faster still, the swing is smoothed a little by the window.
+                EXPECT_NEAR(after[eighth], before[eighth], speed <= 2 ? 0.5 : 1);
+            }
+        }
     }
 }
 
