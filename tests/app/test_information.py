@@ -97,6 +97,16 @@ def test_a_file_is_timed_only_by_a_read_through_that_got_to_its_end(player, medi
     assert player.hear("Ctrl+Shift+E") == "9:30"
 
 
+def test_a_recording_of_a_station_whose_last_song_was_cut_off_is_timed_whole_from_its_first_song(player, media):
+    first = media.ffmpeg("first.oga", "-f", "lavfi", "-i", "sine=660:d=60", "-ac", 1, "-c:a", "flac").read_bytes()
+    player.start(media.write("recording.oga", first + cut_ogg(media)))
+    wait_for(lambda: player.hear("9"), "Duration: 11 minutes, 1 seconds")
+    player.open("J", "Jump to Time")
+    player.type("10:30")
+    player.press("Enter")
+    assert player.hear("Ctrl+Shift+E") == "10:30"
+
+
 def test_with_nothing_open_every_question_gets_an_answer(player):
     player.start()
     assert {player.hear(key) for key in "0123456789"} == {"Nothing playing"}

@@ -98,21 +98,25 @@ public:
             if (!OpenLink(std::make_shared<InputSlice>(file_, start, end), links_.size())) continue;
             current_ = links_.size();
             const std::optional<Ticks> length = Link().Duration();
-            links_.push_back({start, end, time, length});
+            links_.push_back({start, end, time, length, nullptr, nullptr});
             time = av_sat_add64(time, length.value_or(0));
         }
+        // The first link counts itself as it is read. Of the others, the last is the one that a recording cuts off;
+        // one in the middle without a length has been damaged, and is counted only as it is read. Only a local file
+        // is read through.
+        if (links_.size() > 1 && !links_.back().length && file_.Cost() == Access::kLocal) CountApart(links_.back());
         return !links_.empty() && (current_ == 0 || Enter(0));
     }
 
-    // A link whose own pages leave its length open is counted while it is read. Until then the file has no length
-    // while that link is read, and the link counts for nothing while another is.
+    // A link whose own pages leave its length open is counted apart from the start, and again while it is read. Until
+    // one of those counts has got to its end, the file has no length.
     std::optional<Ticks> Duration() const override {
         return LookAtLink([this](const Demuxer& link, std::size_t number) -> std::optional<Ticks> {
             Ticks duration = 0;
             for (std::size_t i = 0; i < links_.size(); ++i) {
-                const auto length = links_[i].length || i != number ? links_[i].length : link.Duration();
-                if (!length && i == number) return {};
-                duration = av_sat_add64(duration, length.value_or(0));
+                const auto length = LengthOf(i, i == number ? &link : nullptr);
+                if (!length) return {};
+                duration = av_sat_add64(duration, *length);
             }
             return duration > 0 ? std::optional(duration) : std::nullopt;
         });
@@ -127,6 +131,7 @@ public:
     }
 
     bool Seek(Ticks time) override {
+        KeepCounts();
         const auto after = std::ranges::upper_bound(links_, std::max<Ticks>(time, 0), {}, &Extent::time);
         const std::size_t index = after - links_.begin() - 1;
         // A link opened afresh is the surest way to its first sample.
@@ -141,23 +146,46 @@ private:
         std::int64_t end;
         Ticks time;
         std::optional<Ticks> length;  // changed under the link's lock
+        // Without a length at the start: the link's own count, and what it reads.
+        std::shared_ptr<ByteInput> counted;
+        std::unique_ptr<Demuxer> count;
     };
 
+    void CountApart(Extent& link) {
+        auto bytes = std::make_shared<InputSlice>(file_, link.start, link.end);
+        if (auto count = OpenContainer(*bytes, *av_find_input_format("ogg"))) {
+            link.counted = std::move(bytes);
+            link.count = std::move(count);
+        }
+    }
+
+    // `read` is the link being read, when that is link `index`.
+    std::optional<Ticks> LengthOf(std::size_t index, const Demuxer* read) const {
+        const Extent& link = links_[index];
+        if (link.length) return link.length;
+        if (const auto counted = read ? read->Duration() : std::nullopt) return counted;
+        return link.count ? link.count->Duration() : std::nullopt;
+    }
+
     bool Enter(std::size_t index) {
-        KeepCount();
+        KeepCounts();
         if (!OpenLink(std::make_shared<InputSlice>(file_, links_[index].start, links_[index].end), index)) return false;
         current_ = index;
         return true;
     }
 
-    // The count of the link being left, so that the links after it start where it ends.
-    void KeepCount() {
-        Extent& left = links_[current_];
-        if (left.length) return;
-        LookAtLink([&left](const Demuxer& link, std::size_t) { left.length = link.Duration(); });
-        if (!left.length) return;
-        for (std::size_t i = current_ + 1; i < links_.size(); ++i) {
-            links_[i].time = av_sat_add64(links_[i].time, *left.length);
+    // The counts that have got to their ends, so that the links after them start where they end.
+    void KeepCounts() {
+        for (std::size_t index = 0; index < links_.size(); ++index) {
+            Extent& counted = links_[index];
+            if (counted.length) continue;
+            LookAtLink([&](const Demuxer& link, std::size_t number) {
+                counted.length = LengthOf(index, number == index ? &link : nullptr);
+            });
+            if (!counted.length) continue;
+            for (std::size_t i = index + 1; i < links_.size(); ++i) {
+                links_[i].time = av_sat_add64(links_[i].time, *counted.length);
+            }
         }
     }
 
