@@ -1,5 +1,7 @@
 #include "playback/audio_engine.h"
 
+#include <future>
+
 #include "core/dialog.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
@@ -24,6 +26,9 @@ constexpr const wchar_t* kPlugins[] = {L"bassflac.dll", L"bassopus.dll", L"bassw
 std::vector<std::wstring> g_loadedPlugins;
 std::vector<std::wstring> g_failedPlugins;
 SoundHandle g_soundFont = 0;
+// Whether the output device started. Until that is known, the device's number and the chosen name are for the thread
+// that starts it.
+std::future<bool> g_deviceStarted;
 
 void LoadBassPlugins() {
     const std::wstring folder = JoinPath(GetExeFolder(), L"lib");
@@ -80,12 +85,18 @@ void GiveSoundFont(SoundHandle midiStream) {
     if (g_soundFont) BASS_MIDI_StreamSetFonts(midiStream, &everyPreset, 1);
 }
 
-bool InitAudioEngine(HWND window) {
+void StartAudioDevice() {
     ApplyBuffering();
     BASS_SetConfig(BASS_CONFIG_FLOATDSP, 1);
+    g_deviceStarted = std::async(std::launch::async, [] {
+        g_deviceIndex = FindAudioDeviceIndex();
+        return BASS_Init(g_deviceIndex, kOutputFrequency) || FallBackToDefaultDevice(g_deviceIndex);
+    });
+}
 
-    g_deviceIndex = FindAudioDeviceIndex();
-    if (!BASS_Init(g_deviceIndex, kOutputFrequency) && !FallBackToDefaultDevice(g_deviceIndex)) {
+bool InitAudioEngine(HWND window) {
+    if (!g_deviceStarted.valid()) StartAudioDevice();
+    if (!g_deviceStarted.get()) {
         const char* failure = "Failed to initialize BASS audio library.";
         ShowMessage(window, g_deviceIndex == kDefaultDevice ? Utf8ToWide(failure) : Translate(failure), kProductTitle,
                     MB_ICONERROR);

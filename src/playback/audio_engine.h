@@ -12,7 +12,10 @@ constexpr int kDefaultDevice = -1;
 // The sound layer's number of the device in use.
 inline int g_deviceIndex = kDefaultDevice;
 
-// When no device starts, says so in a message box and returns false.
+// Begins to open the output device once the settings are read, since the system can take tens of milliseconds over
+// it: the window is built meanwhile.
+void StartAudioDevice();
+// Waits for the device, and when none starts, says so in a message box and returns false.
 bool InitAudioEngine(HWND window);
 void FreeAudioEngine();
 std::wstring FormatPluginReport();

@@ -9,6 +9,7 @@
 #include "core/translation.h"
 #include "online/downloads/download_manager.h"
 #include "platform/win/handles.h"
+#include "playback/audio_engine.h"
 #include "playback/playlist.h"
 #include "playback/resume.h"
 #include "resources/ids.h"
@@ -66,6 +67,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     const win::ComScope com(COINIT_APARTMENTTHREADED);
     InitTranslations();
     LoadSettings();
+    StartAudioDevice();
     if (g_registerFileTypes) RegisterAllFileTypes();
     LoadHotkeys();
     ResetYouTubeState();
