@@ -1,6 +1,7 @@
 #include "playback/audio_engine.h"
 
 #include <future>
+#include <system_error>
 
 #include "core/dialog.h"
 #include "core/engine_state.h"
@@ -88,10 +89,16 @@ void GiveSoundFont(SoundHandle midiStream) {
 void StartAudioDevice() {
     ApplyBuffering();
     BASS_SetConfig(BASS_CONFIG_FLOATDSP, 1);
-    g_deviceStarted = std::async(std::launch::async, [] {
+    const auto open = [] {
         g_deviceIndex = FindAudioDeviceIndex();
         return BASS_Init(g_deviceIndex, kOutputFrequency) || FallBackToDefaultDevice(g_deviceIndex);
-    });
+    };
+    try {
+        g_deviceStarted = std::async(std::launch::async, open);
+    } catch (const std::system_error&) {
+        // Without a thread of its own the device opens when it is waited for, as the window is built.
+        g_deviceStarted = std::async(std::launch::deferred, open);
+    }
 }
 
 bool InitAudioEngine(HWND window) {
