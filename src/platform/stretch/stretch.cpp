@@ -1,5 +1,6 @@
 #include "platform/stretch/stretch.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -41,6 +42,16 @@ constexpr int kGateStep = 16;
 constexpr float kReachFade = 512;
 // Faster than this, short blocks come more often, so that their windows still cover all of the input.
 constexpr float kShortIntervalSpeed = 2.5f;
+// Faster than this, a sound that begins is best taken in by a window centred on it: one that has it near its rim gives
+// it out at a fraction of its level. A sound begins in a part of this many frames of input whose energy has grown this
+// many times (12 dB) over the loudest of the parts before it; these are this many, longer together than the period
+// of a low voice, whose pulses begin no sound.
+constexpr float kAttackSpeed = 2;
+constexpr int kAttackFrames = 128;
+constexpr float kAttackRise = 16;
+constexpr int kAttackBefore = 4;
+// Frames of input from its beginning over which a sound that begins is centred.
+constexpr int kAttackSpan = 1024;
 
 // Drops the first `frames` and appends as much silence.
 void Advance(std::vector<float>& signal, int frames) {
@@ -152,8 +163,44 @@ void Stretcher::BeginBlock(float speed) {
         hop_ = static_cast<int>(std::min(interval_frames_ / std::clamp(speed / kFullIntervalSpeed, 1.0f, 2.0f),
                                          halfBlock / std::max(speed, 1.0f)));
     }
+    if (speed > kAttackSpeed) hop_ = HopToAttack(speed);
     hop_done_ = 0;
     steps_done_ = 0;
+}
+
+// The hop after which the next block is centred on the first sound that begins before the next block would be, or the
+// hop as it is. The sound lies within the input held, so the hop is at most half a block of input, as long ones are.
+int Stretcher::HopToAttack(float speed) const {
+    const int middle = interval_frames_ + block_frames_ / 2;
+    const int end = std::min(middle + static_cast<int>(static_cast<float>(hop_) * speed) + kAttackFrames / 2,
+                             static_cast<int>(captured_[0].size()));
+    const auto energyFrom = [&](int begin) {
+        float energy = kAttackFrames * kSilentEnergy;
+        for (const Signal& channel : captured_) {
+            const float* samples = channel.data() + begin;
+            energy += std::inner_product(samples, samples + kAttackFrames, samples, 0.0f);
+        }
+        return energy;
+    };
+    std::array<float, kAttackBefore> before{};
+    for (int part = 0; part < kAttackBefore; ++part) before[part] = energyFrom(middle - part * kAttackFrames);
+    for (int begin = middle + kAttackFrames; begin + kAttackFrames <= end; begin += kAttackFrames) {
+        const float energy = energyFrom(begin);
+        if (energy > kAttackRise * std::ranges::max(before)) {
+            // Centred on where the energy of its first parts lies.
+            double weighted = 0, weights = 0;
+            const int last = std::min(begin + kAttackSpan, static_cast<int>(captured_[0].size())) - kAttackFrames;
+            for (int part = begin; part <= last; part += kAttackFrames) {
+                const float partEnergy = energyFrom(part);
+                weighted += partEnergy * (part + kAttackFrames / 2 - middle);
+                weights += partEnergy;
+            }
+            return std::max(static_cast<int>(weighted / weights / speed), 1);
+        }
+        std::shift_right(before.begin(), before.end(), 1);
+        before[0] = energy;
+    }
+    return hop_;
 }
 
 // Whether the loudness changes within the block enough to be smeared by a long window, with less needed to go on

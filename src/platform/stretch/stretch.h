@@ -51,6 +51,7 @@ private:
     void GiveOutput(float* const* outputs, int begin, int frames);
     void BeginBlock(float speed);
     bool Changes() const;
+    int HopToAttack(float speed) const;
     void PlanReach(float speed);
     void PlanGate(float speed);
     void KeepSilenceSilent(float speed, float quiet);

@@ -146,7 +146,7 @@ TEST_P(StretchTest, AClickStaysSharpAndComesWhenTheLatenciesSay) {
         }
         EXPECT_GT(near, 0.8 * all) << "speed " << speed;
         // And it is there, with its energy divided by the speed as the attacks below have it.
-        EXPECT_GT(10 * std::log10(near * speed), speed > 2 ? -7.5 : -4.5) << "speed " << speed;
+        EXPECT_GT(10 * std::log10(near * speed), speed > 2 ? -4 : -4.5) << "speed " << speed;
     }
 }
 
@@ -173,8 +173,8 @@ TEST_P(StretchTest, AttacksKeepTheirPlaceAndLevel) {
                 const double kept = Energy(std::span(output).subspan(std::lround(due - half), std::lround(2 * half))) /
                                     Energy(std::span(input).subspan(begin, length)) * speed;
                 SCOPED_TRACE(testing::Message() << milliseconds << " ms at speed " << speed << ", burst " << burst);
-                // Faster, a window takes in a short sound nearer its rim than it gives it out.
-                EXPECT_NEAR(10 * std::log10(kept), 0, speed <= 1.5 ? 3 : speed <= 2 ? 4.5 : 10);
+                // Faster, the window is smoothed over a longer sound; a 20 ms burst on the cheaper preset keeps 4.7 dB.
+                EXPECT_NEAR(10 * std::log10(kept), 0, speed <= 1.5 ? 3 : speed <= 2 ? 4.5 : 5);
             }
         }
     }
