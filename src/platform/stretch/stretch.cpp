@@ -32,8 +32,10 @@ constexpr int kEnvelopeFrames = 128;
 // (30 dB): so music keeps its swing, and only the silence between sounds is kept from being filled. Below that each dB
 // the input falls becomes two.
 constexpr float kQuietEnergy = 1e-3f;
-// Where a short block holds a pause, it keeps its level where the input was at least this many times as loud as the
-// block's mean.
+// A short block holds a pause, as speech does between its syllables, where the input falls this much below the loudest
+// of it, in energy (25 dB): far more than the swing of music, a tremolo's 12 dB or a beat over a steady tone. There
+// it keeps its level where the input was at least this many times as loud as the block's mean.
+constexpr float kPauseEnergy = 3.16e-3f;
 constexpr float kSyllableShare = 1.4f;
 // Frames of a block between two gains worked out; those between are interpolated.
 constexpr int kGateStep = 16;
@@ -279,7 +281,7 @@ void Stretcher::PlanGate(float speed) {
     }
     const auto [quietest, loudest] = std::ranges::minmax(envelope_);
     const float quiet = loudest * kQuietEnergy;
-    if (resolution_ == kShort && quietest < quiet) {
+    if (resolution_ == kShort && quietest < loudest * kPauseEnergy) {
         FollowSyllables(speed);
     } else {
         KeepSilenceSilent(speed, quiet);
@@ -312,10 +314,10 @@ void Stretcher::KeepSilenceSilent(float speed, float quiet) {
     }
 }
 
-// Speech pauses between its words. Where a short block holds such a pause, each frame follows the loudness of the input
-// it stands for: it keeps its level where that was at least kSyllableShare times the block's mean, and is made quieter
-// in proportion where it was quieter. So the syllables stay apart, and the pause stays silent. Music that goes on
-// keeps its swing.
+// Speech pauses between its syllables and words. Where a short block holds such a pause, each frame follows the
+// loudness of the input it stands for: it keeps its level where that was at least kSyllableShare times the block's
+// mean, and is made quieter in proportion where it was quieter. So the syllables stay apart, and the pause stays
+// silent. Music that goes on keeps its swing.
 void Stretcher::FollowSyllables(float speed) {
     const Transform& transform = resolutions_[kShort].transform;
     const int windowFrames = transform.Frames();
