@@ -21,6 +21,9 @@ def test_the_sound_goes_on_while_wine_s_server_is_held_up(player, media, sound):
     player.start(media.tone("a.mp3", hertz=660))
     with sound.record() as recorder:
         recorder.wait_for(lambda heard: not heard.silent)
+        # The sound starts with 70 ms decoded and the rest of the buffer is filled behind it, by reads that wait for
+        # Wine's server too: a hold before it is full is a stall longer than the buffer, which is heard.
+        recorder.next(1.0)
         start = recorder.now
         for _ in range(3):
             player.stage.wine.hold_server(0.15)
